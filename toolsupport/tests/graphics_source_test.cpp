@@ -1,0 +1,456 @@
+#include "graphics_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "image_calls.h"
+#include "media_test_files.h"
+
+namespace toolsupport {
+namespace {
+
+using testing_files::ByteWriter;
+
+// Collects what the input reports.
+struct Messages {
+  std::vector<std::pair<int, std::string>> seen;
+  ProgressReport Callback() {
+    return [this](int kind, const char* text) {
+      seen.emplace_back(kind, text);
+      return kind == 2 ? 1 : 0;
+    };
+  }
+  bool HasError(const std::string& text) const {
+    for (const auto& [kind, message] : seen) {
+      if (kind == 2 && message == text) return true;
+    }
+    return false;
+  }
+};
+
+// A raw frame file whose frame f has pixel (x, y) = f * 16 + y * width + x (mod 256).
+std::vector<uint8_t> RawFile(uint32_t frames, uint32_t width, uint32_t height, uint32_t period = 6667) {
+  ByteWriter out;
+  out.Text("RAWB").U32(frames).U32(width).U32(height).U32(period);
+  out.U32(0);
+  for (int i = 0; i < 256; ++i) out.U8(i).U8(255 - i).U8(i / 2);
+  for (uint32_t f = 0; f < frames; ++f) {
+    out.U32(1);
+    for (uint32_t i = 0; i < width * height; ++i) out.U8(f * 16 + i);
+  }
+  return out.bytes;
+}
+
+uint8_t RawPixel(int frame, int width, int x, int y) { return static_cast<uint8_t>(frame * 16 + y * width + x); }
+
+// The sub-frame of the current frame, row by row.
+std::vector<uint8_t> SubFrame(const GraphicsSource& source) {
+  std::vector<uint8_t> rows;
+  const int bytes = source.currentBitsPerPixel / 8;
+  for (int y = 0; y < source.copyHeight; ++y) {
+    const uint8_t* row = source.currentPixels + source.currentPitch * y;
+    rows.insert(rows.end(), row, row + source.copyWidth * bytes);
+  }
+  return rows;
+}
+
+std::unique_ptr<GraphicsSource> Open(const std::string& name, const std::string& switchText = "",
+                                     Messages* messages = nullptr) {
+  std::string command = switchText;
+  GraphicsSwitches switches = ParseGraphicsSwitches(command);
+  return OpenGraphicsInput(messages ? messages->Callback() : ProgressReport(), "", switches, name);
+}
+
+TEST(GraphicsSwitches, DefaultsLimitsAndNegativeValues) {
+  std::string command = "in.flc out.vnt /S5 /e3 /X-4 /Y2 /W-1 /H10 /I-7 /Q300 /U0 /&\"pal source.bmp\"";
+  GraphicsSwitches switches = ParseGraphicsSwitches(command);
+  EXPECT_EQ(switches.start, 5);
+  EXPECT_EQ(switches.end, 3);
+  EXPECT_EQ(switches.left, 0);
+  EXPECT_EQ(switches.top, 2);
+  EXPECT_EQ(switches.width, 0);
+  EXPECT_EQ(switches.height, 10);
+  EXPECT_EQ(switches.firstIndex, -1);
+  EXPECT_EQ(switches.paletteSource, "pal source.bmp");
+  EXPECT_EQ(command.find('/'), std::string::npos) << command;
+
+  // Palette switches after their limits: 300 colours are 256, /U0 is 65536, and the
+  // first index keeps the range inside the palette.
+  testing_files::ScratchDir dir;
+  testing_files::WriteBytes(dir / "a.raw", RawFile(2, 4, 4));
+  auto source = OpenGraphicsInput(nullptr, "", switches, dir / "a.raw");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->paletteSwitches.colours, 256);
+  EXPECT_EQ(source->paletteSwitches.interval, 65536);
+  EXPECT_EQ(source->paletteSwitches.firstIndex, 0);
+  std::string q16 = "/Q16 /I250";
+  source = Open(dir / "a.raw", q16);
+  EXPECT_EQ(source->paletteSwitches.firstIndex, 240);
+  source = Open(dir / "a.raw", "/Q16");
+  EXPECT_EQ(source->paletteSwitches.firstIndex, 120);
+}
+
+TEST(GraphicsSource, RawFramesOfAnyWidthRangeAndRewind) {
+  testing_files::ScratchDir dir;
+  const int w = 5, h = 3;  // rows land on a padded pitch of 8
+  testing_files::WriteBytes(dir / "ten.raw", RawFile(10, w, h));
+  // /S5 /E3 on ten frames delivers one frame, the fifth.
+  auto source = Open(dir / "ten", "/S5 /E3");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->name, dir / "ten.raw");
+  EXPECT_EQ(source->kind, kGraphicsRaw);
+  EXPECT_EQ(source->frameRate, -6667);
+  EXPECT_EQ(source->frames, 1);
+  EXPECT_TRUE(ReadGraphicsFrame(*source));  // the first read brings the palette
+  EXPECT_TRUE(source->atEnd);
+  EXPECT_EQ(source->currentPixels[source->currentPitch * 2 + 4], RawPixel(4, w, 4, 2));
+  EXPECT_EQ(source->inputPalette[3 * 7 + 1], 255 - 7);
+
+  // End 50 on ten frames gives all ten; a rewind gives the same frames again.
+  source = Open(dir / "ten.raw", "/E50");
+  ASSERT_EQ(source->frames, 10);
+  std::vector<std::vector<uint8_t>> first;
+  for (int f = 0; f < 10; ++f) {
+    ReadGraphicsFrame(*source);
+    ASSERT_FALSE(source->readError);
+    first.push_back(SubFrame(*source));
+    EXPECT_EQ(first.back()[w + 3], RawPixel(f, w, 3, 1));
+  }
+  EXPECT_TRUE(source->atEnd);
+  EXPECT_FALSE(ReadGraphicsFrame(*source));  // nothing past the end
+  RewindGraphicsInput(*source);
+  EXPECT_FALSE(source->atEnd);
+  for (int f = 0; f < 10; ++f) {
+    EXPECT_EQ(ReadGraphicsFrame(*source), f == 0);
+    EXPECT_EQ(SubFrame(*source), first[f]) << "frame " << f;
+  }
+}
+
+TEST(GraphicsSource, RawFilesWithUnknownTagsOrHugeSizesAreRefused) {
+  testing_files::ScratchDir dir;
+  std::vector<uint8_t> bytes = RawFile(2, 4, 4);
+  bytes[20] = 7;  // the palette record's tag
+  testing_files::WriteBytes(dir / "tag.raw", bytes);
+  Messages messages;
+  EXPECT_FALSE(Open(dir / "tag.raw", "", &messages));
+  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "tag.raw"));
+
+  ByteWriter huge;
+  huge.Text("RAWB").U32(1).U32(100000).U32(100000).U32(0).U32(1);
+  testing_files::WriteBytes(dir / "huge.raw", huge.bytes);
+  EXPECT_FALSE(Open(dir / "huge.raw"));
+
+  // A file cut inside its third frame delivers the two whole ones.
+  bytes = RawFile(3, 4, 4);
+  bytes.resize(bytes.size() - 5);
+  testing_files::WriteBytes(dir / "cut.raw", bytes);
+  auto source = Open(dir / "cut.raw");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->frames, 2);
+}
+
+TEST(GraphicsSource, SubFrameCoversWhatTheInputHas) {
+  testing_files::ScratchDir dir;
+  testing_files::WriteBytes(dir / "a.raw", RawFile(1, 6, 4));
+  auto source = Open(dir / "a.raw", "/X2 /Y1 /W7 /H2");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->outputWidth, 7);
+  EXPECT_EQ(source->outputPitch, 8);
+  EXPECT_EQ(source->outputFrame.size(), 8u * 4u);
+  ReadGraphicsFrame(*source);
+  EXPECT_EQ(source->copyWidth, 4);
+  EXPECT_EQ(source->missingColumns, 3);
+  EXPECT_EQ(source->copyHeight, 2);
+  EXPECT_EQ(source->missingRows, 0);
+  EXPECT_EQ(SubFrame(*source), (std::vector<uint8_t>{RawPixel(0, 6, 2, 1), RawPixel(0, 6, 3, 1), RawPixel(0, 6, 4, 1),
+                                                     RawPixel(0, 6, 5, 1), RawPixel(0, 6, 2, 2), RawPixel(0, 6, 3, 2),
+                                                     RawPixel(0, 6, 4, 2), RawPixel(0, 6, 5, 2)}));
+  source = Open(dir / "a.raw", "/X9");
+  ReadGraphicsFrame(*source);
+  EXPECT_EQ(source->copyWidth, 0);
+  EXPECT_EQ(source->missingColumns, 6);
+}
+
+std::vector<uint8_t> WavFile(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t dataBytes) {
+  ByteWriter out;
+  out.Text("RIFF").U32(36 + dataBytes).Text("WAVE");
+  out.Text("LIST").U32(3).Text("abc").U8(0);  // an odd chunk before the format
+  out.Text("fmt ").U32(16).U16(1).U16(channels).U32(rate).U32(rate * channels * bits / 8);
+  out.U16(channels * bits / 8).U16(bits);
+  out.Text("data").U32(dataBytes).Bytes(std::vector<uint8_t>(dataBytes, 0));
+  return out.bytes;
+}
+
+TEST(GraphicsSource, WavIsABlankVideoOfTheSoundsLength) {
+  testing_files::ScratchDir dir;
+  testing_files::WriteBytes(dir / "one.wav", WavFile(44100, 2, 16, 176400));
+  auto source = Open(dir / "one.wav");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->kind, kGraphicsWav);
+  EXPECT_EQ(source->frames, 11);
+  EXPECT_EQ(source->frameRate, 100);
+  EXPECT_EQ(source->inputWidth, 4);
+  ReadGraphicsFrame(*source);
+  EXPECT_EQ(SubFrame(*source), std::vector<uint8_t>(16, 0));
+  // A format with a zero rate is not divided by: the file is refused.
+  testing_files::WriteBytes(dir / "zero.wav", WavFile(0, 2, 16, 1000));
+  Messages messages;
+  EXPECT_FALSE(Open(dir / "zero.wav", "", &messages));
+  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "zero.wav"));
+}
+
+// AVI files written here: uncompressed (8 or 24 bits) or RLE8.
+struct AviSpec {
+  int width = 6, height = 4, bits = 8;
+  uint32_t compression = 0;
+  uint32_t scale = 1, rate = 15, length = 0;
+  std::vector<std::vector<uint8_t>> samples;  // stored frame data
+  bool sound = false;
+};
+
+std::vector<uint8_t> AviFile(const AviSpec& spec) {
+  ByteWriter out;
+  auto list = [&](const char* type) {
+    out.Text("LIST").U32(0).Text(type);
+    return out.size() - 8;
+  };
+  auto close = [&](size_t at) { out.PatchU32(at, static_cast<uint32_t>(out.size() - at - 4)); };
+  out.Text("RIFF").U32(0).Text("AVI ");
+  size_t hdrl = list("hdrl");
+  out.Text("avih").U32(56).Bytes(std::vector<uint8_t>(56, 0));
+  size_t strl = list("strl");
+  out.Text("strh").U32(56).Text("vids").Text("DIB ").U32(0).U32(0).U32(0);
+  out.U32(spec.scale).U32(spec.rate).U32(0).U32(spec.length ? spec.length : spec.samples.size());
+  out.U32(0).U32(0).U32(0).U16(0).U16(0).U16(spec.width).U16(spec.height);
+  const int colours = spec.bits == 8 ? 256 : 0;
+  out.Text("strf").U32(40 + colours * 4);
+  out.U32(40).U32(spec.width).U32(spec.height).U16(1).U16(spec.bits).U32(spec.compression);
+  out.U32(0).U32(0).U32(0).U32(0).U32(0);
+  for (int i = 0; i < colours; ++i) out.U8(i).U8(2 * i).U8(255 - i).U8(0);  // B, G, R, 0
+  close(strl);
+  if (spec.sound) {
+    size_t sound = list("strl");
+    out.Text("strh").U32(56).Text("auds").U32(0).U32(0).U32(0).U32(0);
+    out.U32(1).U32(22050).U32(0).U32(22050).Bytes(std::vector<uint8_t>(20, 0));
+    out.Text("strf").U32(16).U16(1).U16(2).U32(22050).U32(88200).U16(4).U16(16);
+    close(sound);
+  }
+  close(hdrl);
+  size_t movi = list("movi");
+  for (const auto& sample : spec.samples) {
+    out.Text("00db").U32(static_cast<uint32_t>(sample.size())).Bytes(sample);
+    if (sample.size() & 1) out.U8(0);
+    if (spec.sound) out.Text("01wb").U32(4).U32(0);
+  }
+  close(movi);
+  out.PatchU32(4, static_cast<uint32_t>(out.size() - 8));
+  return out.bytes;
+}
+
+// Bottom-up rows padded to 4 bytes, pixel (x, y from the top) = f * 10 + y * 6 + x.
+std::vector<uint8_t> PlainFrame8(int f, int w, int h) {
+  std::vector<uint8_t> data;
+  int stride = (w + 3) & ~3;
+  for (int row = h - 1; row >= 0; --row) {
+    for (int x = 0; x < stride; ++x) data.push_back(x < w ? static_cast<uint8_t>(f * 10 + row * 6 + x) : 0);
+  }
+  return data;
+}
+
+TEST(GraphicsSource, AviUncompressedFramesAndSoundShare) {
+  testing_files::ScratchDir dir;
+  AviSpec spec;
+  spec.sound = true;
+  for (int f = 0; f < 3; ++f) spec.samples.push_back(PlainFrame8(f, 6, 4));
+  testing_files::WriteBytes(dir / "clip.avi", AviFile(spec));
+  auto source = Open(dir / "clip");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->kind, kGraphicsAvi);
+  EXPECT_EQ(source->name, dir / "clip.avi");
+  EXPECT_EQ(source->frames, 3);
+  EXPECT_EQ(source->frameRate, -6666);
+  for (int f = 0; f < 3; ++f) {
+    ReadGraphicsFrame(*source);
+    ASSERT_FALSE(source->readError);
+    EXPECT_EQ(source->currentPixels[source->currentPitch * 3 + 5], f * 10 + 3 * 6 + 5);
+    EXPECT_EQ(source->frameDataSize, 8 * 4 + 22050 * 2 * 16 / 8 / 3);
+  }
+  EXPECT_EQ(source->inputPalette[3 * 9 + 0], 255 - 9);  // R
+  EXPECT_EQ(source->inputPalette[3 * 9 + 1], 18);       // G
+
+  // 24-bit frames: ten of them are halftoned by default, nine are not.
+  AviSpec colour;
+  colour.bits = 24;
+  for (int f = 0; f < 10; ++f) {
+    std::vector<uint8_t> data;
+    for (int row = 3; row >= 0; --row) {
+      for (int x = 0; x < 6; ++x) data.insert(data.end(), {uint8_t(x * 40), uint8_t(row * 60), uint8_t(f)});
+      data.insert(data.end(), {0, 0});  // rows padded to 4 bytes
+    }
+    colour.samples.push_back(data);
+  }
+  testing_files::WriteBytes(dir / "ten.avi", AviFile(colour));
+  source = Open(dir / "ten.avi");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->inputBitsPerPixel, 24);
+  EXPECT_FALSE(source->workingBuffer.empty());
+  ReadGraphicsFrame(*source);
+  EXPECT_EQ(source->currentBitsPerPixel, 24);
+  EXPECT_EQ(source->currentPixels, source->workingBuffer.data());
+  source = Open(dir / "ten.avi", "/E9 /T0");
+  EXPECT_TRUE(source->workingBuffer.empty());
+  ReadGraphicsFrame(*source);
+  EXPECT_EQ(source->currentPixels[source->currentPitch * 1 + 3 * 2], 80);  // B of (2, 1)
+  EXPECT_EQ(source->currentPixels[source->currentPitch * 1 + 3 * 2 + 1], 60);
+  source = Open(dir / "ten.avi", "/T2");
+  EXPECT_TRUE(source->workingBuffer.empty());
+}
+
+TEST(GraphicsSource, AviRunLengthFramesBuildOnTheFrameBefore) {
+  testing_files::ScratchDir dir;
+  AviSpec spec;
+  spec.compression = 1;
+  spec.width = 4;
+  spec.height = 2;
+  // Frame 0: bottom row 4 × 7, top row literal 1 2 3 4. Frame 1: move to (2, 1), one 9.
+  spec.samples.push_back({4, 7, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1});
+  spec.samples.push_back({0, 2, 2, 1, 1, 9, 0, 1});
+  spec.samples.push_back({});  // dropped: repeats frame 1
+  testing_files::WriteBytes(dir / "rle.avi", AviFile(spec));
+  auto source = Open(dir / "rle.avi");
+  ASSERT_TRUE(source);
+  std::vector<std::vector<uint8_t>> frames;
+  for (int f = 0; f < 3; ++f) {
+    ReadGraphicsFrame(*source);
+    frames.push_back(SubFrame(*source));
+  }
+  EXPECT_EQ(frames[0], (std::vector<uint8_t>{1, 2, 3, 4, 7, 7, 7, 7}));
+  EXPECT_EQ(frames[1], (std::vector<uint8_t>{1, 2, 9, 4, 7, 7, 7, 7}));
+  EXPECT_EQ(frames[2], frames[1]);
+  RewindGraphicsInput(*source);
+  for (int f = 0; f < 3; ++f) {
+    ReadGraphicsFrame(*source);
+    EXPECT_EQ(SubFrame(*source), frames[f]) << f;
+  }
+  // Starting at the second frame still builds on the first.
+  source = Open(dir / "rle.avi", "/S2 /E2");
+  ReadGraphicsFrame(*source);
+  EXPECT_EQ(SubFrame(*source), frames[1]);
+}
+
+TEST(GraphicsSource, AviThatCannotBeDecodedOrHasNoRateIsRefused) {
+  testing_files::ScratchDir dir;
+  AviSpec spec;
+  spec.compression = 0x47504A4D;  // a compressed format this reader has no decoder for
+  spec.samples.push_back({1, 2, 3});
+  testing_files::WriteBytes(dir / "packed.avi", AviFile(spec));
+  Messages messages;
+  EXPECT_FALSE(Open(dir / "packed.avi", "", &messages));
+  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "packed.avi"));
+  spec.compression = 0;
+  spec.samples = {PlainFrame8(0, 6, 4)};
+  spec.rate = 0;
+  testing_files::WriteBytes(dir / "norate.avi", AviFile(spec));
+  EXPECT_FALSE(Open(dir / "norate.avi"));
+  spec.rate = 15;
+  spec.samples.clear();
+  testing_files::WriteBytes(dir / "empty.avi", AviFile(spec));
+  EXPECT_FALSE(Open(dir / "empty.avi"));
+}
+
+// Writes a 3 × 2 8-bit picture whose pixels all hold `value`.
+void WritePicture(const std::string& path, int value, int width = 3, int height = 2) {
+  ImageRecord image;
+  ASSERT_EQ(allocimage(&image, width, height, 8), 0);
+  for (int y = 0; y < height; ++y) std::memset(image.RowFromTop(y), value, static_cast<size_t>(width));
+  for (int i = 0; i < 256; ++i) image.palette[i * 4 + 2] = static_cast<uint8_t>(i);
+  ASSERT_EQ(savebmp(path.c_str(), &image, 0), 0);
+}
+
+TEST(GraphicsSource, SeriesOf149PicturesReadsInOrder) {
+  testing_files::ScratchDir dir;
+  for (int i = 1; i <= 149; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Exam%03d.BMP", i);
+    WritePicture(dir / name, i);
+  }
+  auto source = Open(dir / "Exam???.BMP*1-149");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->kind, kGraphicsList);
+  EXPECT_EQ(source->frames, 149);
+  EXPECT_EQ(source->frameRate, 100);
+  for (int i = 1; i <= 149; ++i) {
+    ReadGraphicsFrame(*source);
+    ASSERT_EQ(source->currentPixels[0], i) << i;
+  }
+  EXPECT_TRUE(source->atEnd);
+  // A series with no range has no frames.
+  Messages messages;
+  EXPECT_FALSE(Open(dir / "Exam???.BMP", "", &messages));
+  EXPECT_TRUE(messages.HasError("No files in the list file."));
+}
+
+TEST(GraphicsSource, ListEntriesJoinWithTheirRangesAndSkipping) {
+  testing_files::ScratchDir dir;
+  testing_files::WriteBytes(dir / "ten.raw", RawFile(10, 4, 4));
+  WritePicture(dir / "big.bmp", 200, 8, 6);
+  testing_files::WriteText(dir / "in.lst", "# clips\n\"" + dir / "ten.raw" + "\" /S3 /E6\n" + dir / "big.bmp\n" +
+                                               dir / "ten.raw /E2\n");
+  auto source = Open(dir / "in.lst");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->frames, 4 + 1 + 2);
+  EXPECT_EQ(source->inputWidth, 8);
+  EXPECT_EQ(source->inputHeight, 6);
+  EXPECT_EQ(source->frameRate, -6667);  // the first entry's
+  const int expected[] = {RawPixel(2, 4, 0, 0), RawPixel(3, 4, 0, 0), RawPixel(4, 4, 0, 0),
+                          RawPixel(5, 4, 0, 0), 200, RawPixel(0, 4, 0, 0), RawPixel(1, 4, 0, 0)};
+  for (int f = 0; f < 7; ++f) {
+    ReadGraphicsFrame(*source);
+    EXPECT_EQ(source->currentPixels[0], expected[f]) << f;
+    EXPECT_EQ(source->copyWidth, f == 4 ? 8 : 4) << f;
+    EXPECT_EQ(source->missingColumns, f == 4 ? 0 : 4) << f;
+  }
+  // /S3 skips two frames: into the first entry, which itself starts at its third.
+  source = Open(dir / "in.lst", "/S3");
+  ASSERT_EQ(source->frames, 5);
+  for (int f = 2; f < 7; ++f) {
+    ReadGraphicsFrame(*source);
+    EXPECT_EQ(source->currentPixels[0], expected[f]) << f;
+  }
+  // /S6 skips a whole entry and the picture.
+  source = Open(dir / "in.lst", "/S6");
+  ReadGraphicsFrame(*source);
+  EXPECT_EQ(source->currentPixels[0], expected[5]);
+
+  Messages messages;
+  EXPECT_FALSE(Open(dir / "missing.lst", "", &messages));
+  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "missing.lst"));
+  testing_files::WriteText(dir / "self.lst", dir / "self.lst\n");
+  EXPECT_FALSE(Open(dir / "self.lst"));  // a list naming itself ends
+}
+
+TEST(GraphicsSource, PicturesAreTriedWithEachExtension) {
+  testing_files::ScratchDir dir;
+  ImageRecord image;
+  ASSERT_EQ(allocimage(&image, 5, 3, 24), 0);
+  image.RowFromTop(1)[3 * 2 + 2] = 77;  // red of (2, 1)
+  ASSERT_EQ(savetga((dir / "pic.tga").c_str(), &image, 1), 0);
+  auto source = Open(dir / "pic");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->kind, kGraphicsTga);
+  EXPECT_EQ(source->name, dir / "pic.tga");
+  EXPECT_EQ(source->inputBitsPerPixel, 24);
+  EXPECT_TRUE(source->workingBuffer.empty());  // one frame: no halftone
+  ReadGraphicsFrame(*source);
+  EXPECT_EQ(source->currentBitsPerPixel, 24);
+  EXPECT_EQ(source->currentPixels[source->currentPitch + 3 * 2 + 2], 77);
+  EXPECT_GT(source->frameDataSize, 0);
+
+  Messages messages;
+  EXPECT_FALSE(Open(dir / "nothing", "", &messages));
+  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "nothing"));
+}
+
+}  // namespace
+}  // namespace toolsupport
