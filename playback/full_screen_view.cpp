@@ -1,0 +1,90 @@
+#include "full_screen_view.h"
+
+#include <QPainter>
+#include <cstring>
+
+#include "display_buffer_system.h"
+
+namespace playback {
+
+FullScreenLayout LayOutFullScreen(QSize screen, QSize mode, QSize picture) {
+  int64_t screen_width = screen.width(), screen_height = screen.height();
+  int64_t mode_width = mode.width(), mode_height = mode.height();
+  // The largest area of the mode's aspect that fits the screen, in the middle of it.
+  int64_t area_width = screen_width, area_height = screen_height;
+  if (screen_width * mode_height <= screen_height * mode_width) {
+    area_height = screen_width * mode_height / mode_width;
+  } else {
+    area_width = screen_height * mode_width / mode_height;
+  }
+  int64_t area_left = (screen_width - area_width) / 2;
+  int64_t area_top = (screen_height - area_height) / 2;
+
+  // The picture in the middle of the mode, its edges scaled like the mode's pixels.
+  int64_t left = (mode_width - picture.width()) / 2;
+  int64_t top = (mode_height - picture.height()) / 2;
+  auto x_on_screen = [&](int64_t x) { return area_left + x * area_width / mode_width; };
+  auto y_on_screen = [&](int64_t y) { return area_top + y * area_height / mode_height; };
+  int64_t picture_left = x_on_screen(left), picture_top = y_on_screen(top);
+  int64_t picture_right = x_on_screen(left + picture.width());
+  int64_t picture_bottom = y_on_screen(top + picture.height());
+
+  FullScreenLayout layout;
+  layout.mode_area = QRect(static_cast<int>(area_left), static_cast<int>(area_top),
+                           static_cast<int>(area_width), static_cast<int>(area_height));
+  layout.picture = QRect(static_cast<int>(picture_left), static_cast<int>(picture_top),
+                         static_cast<int>(picture_right - picture_left),
+                         static_cast<int>(picture_bottom - picture_top));
+  return layout;
+}
+
+FullScreenView::FullScreenView(VantBuffer& buffer, QSize mode)
+    : buffer_(buffer),
+      mode_(mode),
+      window_("", platform::WindowStyle{.caption = false, .full_screen = true}),
+      shown_(buffer.width, buffer.height, QImage::Format_Indexed8) {
+  shown_.fill(0);
+  shown_.setColorTable(PaletteFromColors(buffer));
+  window_.SetEvents(this);
+}
+
+FullScreenView::~FullScreenView() { window_.SetEvents(nullptr); }
+
+void FullScreenView::Show() {
+  window_.Show();
+  window_.Activate();
+}
+
+void FullScreenView::ShowPixels() {
+  // The buffer's rows are stored bottom-up.
+  for (int row = 0; row < buffer_.height; ++row) {
+    const uint8_t* source = buffer_.pixels + static_cast<int64_t>(buffer_.height - 1 - row) * buffer_.pitch;
+    std::memcpy(shown_.scanLine(row), source, static_cast<size_t>(buffer_.width));
+  }
+  Render();
+}
+
+void FullScreenView::SetPalette(const QList<QRgb>& palette) {
+  shown_.setColorTable(palette);
+  Render();
+}
+
+void FullScreenView::Paint(platform::Window&) { Render(); }
+
+void FullScreenView::Activated(platform::Window&, bool active) {
+  buffer_.focused = active ? 1 : 0;
+  // Coming back to the display mode means sending the picture again.
+  if (active) ShowPixels();
+}
+
+void FullScreenView::Render() {
+  QImage& surface = window_.Surface();
+  FullScreenLayout layout = LayOutFullScreen(surface.size(), mode_, shown_.size());
+  surface.fill(Qt::black);
+  QPainter painter(&surface);
+  painter.drawImage(layout.picture, shown_);
+  painter.end();
+  window_.ShowSurface(surface.rect());
+}
+
+}  // namespace playback
