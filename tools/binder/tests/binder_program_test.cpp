@@ -1,0 +1,211 @@
+// vntcompi itself, started as a program: it binds the real player with coded videos, and the
+// bound copy plays them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bound_program.h"
+#include "coded_video.h"
+
+extern char** environ;
+
+namespace binder {
+namespace {
+
+struct Finished {
+  int exitCode = -1;
+  std::string errors;  // standard error
+};
+
+std::string BinDir() {
+  const char* dir = std::getenv("VANT_BIN_DIR");
+  return dir != nullptr ? dir : ".";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/binder_test_XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Without a display the binder uses its console face and never waits for "&Done"; the bound
+// player keeps the offscreen platform.
+Finished RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+             const Scratch& dir, bool display) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const bool displayVariable = std::strncmp(*e, "DISPLAY=", 8) == 0 ||
+                                 std::strncmp(*e, "WAYLAND_DISPLAY=", 16) == 0 ||
+                                 std::strncmp(*e, "QT_QPA_PLATFORM=", 16) == 0;
+    if (!displayVariable) envp.push_back(*e);
+  }
+  std::string offscreen = "QT_QPA_PLATFORM=offscreen";
+  if (display) envp.push_back(offscreen.data());
+  envp.push_back(nullptr);
+
+  const std::string errorsFile = dir.File("stderr.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  Finished finished;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) finished.exitCode = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  finished.errors = ReadFile(errorsFile);
+  return finished;
+}
+
+Finished Bind(const std::vector<std::string>& arguments, const Scratch& dir) {
+  return RunProgram(BinDir() + "/vntcompi", arguments, dir, false);
+}
+
+std::string WriteVideo(const std::string& path, uint32_t frames, uint8_t seed) {
+  CodedVideoSpec spec;
+  for (uint32_t i = 0; i < frames; ++i) {
+    Picture picture(16, 8, seed);
+    picture.Fill(4 * (i % 4), 4, 4, 4, static_cast<uint8_t>(seed + 1 + i));
+    spec.pictures.push_back(picture);
+    spec.palettes.push_back(TestPalette(seed));
+  }
+  return WriteCodedVideo(path, spec).path;
+}
+
+class BinderProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    first = WriteVideo(dir.File("first.vnt"), 3, 10);
+    second = WriteVideo(dir.File("second.vnt"), 5, 40);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+  }
+  Scratch dir;
+  std::string first, second;
+};
+
+TEST_F(BinderProgram, BoundPlayerHoldsTheVideosAtTheirOffsetsAndPlaysThem) {
+  const std::string player = BinDir() + "/vantplw";
+  const std::string output = dir.File("show");
+  // The second video is named without its extension.
+  Finished bound = Bind({player, output, "/F/J", first, dir.File("second")}, dir);
+  ASSERT_EQ(bound.exitCode, 0) << bound.errors;
+
+  const std::string program = ReadFile(player);
+  const std::string result = ReadFile(output + ".exe");
+  const std::string firstBytes = ReadFile(first), secondBytes = ReadFile(second);
+  const size_t offset1 = (program.size() + 511) / 512 * 512;
+  const size_t offset2 = offset1 + (firstBytes.size() + 511) / 512 * 512;
+  EXPECT_EQ(result.size(), offset2 + (secondBytes.size() + 511) / 512 * 512);
+  EXPECT_NE(bound.errors.find("Created " + output + ".exe - " + std::to_string(result.size()) +
+                              " bytes written."),
+            std::string::npos);
+  EXPECT_EQ(result.substr(offset1, firstBytes.size()), firstBytes);
+  EXPECT_EQ(result.substr(offset2, secondBytes.size()), secondBytes);
+  EXPECT_EQ(result.substr(offset1 + firstBytes.size(), offset2 - offset1 - firstBytes.size()),
+            std::string(offset2 - offset1 - firstBytes.size(), '\0'));
+
+  // The program is copied unchanged but for the stored text.
+  const size_t area = program.find("SELFPLAY") + 8;
+  const std::string text = ":" + std::to_string(offset1) + " :" + std::to_string(offset2) + " /F/J";
+  std::string expected = program;
+  expected.replace(area, text.size(), text);
+  EXPECT_EQ(result.substr(0, program.size()), expected);
+
+  struct stat info {};
+  ASSERT_EQ(stat((output + ".exe").c_str(), &info), 0);
+  EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+  Finished played = RunProgram(output + ".exe", {}, dir, true);
+  EXPECT_EQ(played.exitCode, 0) << played.errors;
+}
+
+TEST_F(BinderProgram, RefusesBeforeTheOutputExists) {
+  const std::string player = BinDir() + "/vantplw";
+  const std::string output = dir.File("out.exe");
+  const auto refused = [&](const std::vector<std::string>& arguments, const std::string& message) {
+    Finished finished = Bind(arguments, dir);
+    EXPECT_EQ(finished.exitCode, 1);
+    EXPECT_NE(finished.errors.find(message), std::string::npos) << finished.errors;
+    EXPECT_FALSE(std::filesystem::exists(output));
+  };
+
+  // A program without the markers: a video stands in for it.
+  refused({first, output, "/F", second}, "Unable to find the self-modification markers.");
+  refused({player, output, "/F", dir.File("missing.vnt")}, "Error opening file: " + dir.File("missing.vnt"));
+  refused({}, "SYNTAX:  VntCompi");
+
+  // A text that would fill the whole area, and more videos than the binder keeps.
+  refused({player, output, "/F" + std::string(200, 'J'), first}, "the player holds at most 207");
+  std::vector<std::string> many{player, output, "/F"};
+  for (int i = 0; i < 33; ++i) many.push_back(first);
+  refused(many, "at most 32 can be bound");
+
+  // The output must not be one of the inputs.
+  const std::string copy = dir.File("copy.vnt");
+  std::filesystem::copy_file(first, copy);
+  Finished overVideo = Bind({player, copy, "/F", copy}, dir);
+  EXPECT_EQ(overVideo.exitCode, 1);
+  EXPECT_NE(overVideo.errors.find("Output filename must be different"), std::string::npos);
+  EXPECT_EQ(ReadFile(copy), ReadFile(first));
+}
+
+TEST(BoundProgram, MarkersAcrossTheSearchWindowsAndTheOffsetsOfALargerPlayer) {
+  Scratch dir;
+  // A 70000-byte player whose start marker straddles the end of the first 32768-byte window.
+  std::string player(70000, 'x');
+  const size_t marker = 32768 - 4;
+  player.replace(marker, 8, "SELFPLAY");
+  player.replace(marker + 8 + kStoredTextArea, 8, "VANTREL!");
+  player.replace(100, 8, "SELFPLAY");  // a start marker without its end marker is passed by
+  WriteFile(dir.File("player.exe"), player);
+  EXPECT_EQ(FindSelfPlayArea(dir.File("player.exe"), "VANTREL!", "SELFPLAY", kStoredTextArea, nullptr),
+            static_cast<int64_t>(marker + 8));
+
+  // The end marker must stand exactly 208 bytes after the start marker.
+  player.replace(marker + 8 + kStoredTextArea, 8, "xVANTREL");
+  WriteFile(dir.File("other.exe"), player);
+  EXPECT_EQ(FindSelfPlayArea(dir.File("other.exe"), "VANTREL!", "SELFPLAY", kStoredTextArea, nullptr), -1);
+
+  EXPECT_EQ(RoundUpToBlock(70000), 70144);
+  EXPECT_EQ(StoredText({70144, 70144 + RoundUpToBlock(1000)}, "/L2"), ":70144 :71168 /L2");
+  EXPECT_EQ(StoredText({}, " /F "), "/F");
+}
+
+}  // namespace
+}  // namespace binder
