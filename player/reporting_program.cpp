@@ -15,8 +15,8 @@ int RunReportingProgram(int argc, const char* const* argv, const std::string& re
   platform::UseQtFacesInProcess();
   std::string text = platform::BuildCommandText(argc, argv);
   int32_t report = GetNumberSwitch(0, '#', text);
-  GetFlagSwitch('#', text);
-  bool packageBox = true;
+  // A bare "/#" closes at the end as it does a tool's status window: no box waits for OK.
+  bool packageBox = !GetFlagSwitch('#', text);
   if (report != 0) {
     const ReceiverAnswer answer = AskReportReceiver(report);
     if (answer.frontEnd) packageBox = false;

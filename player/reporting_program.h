@@ -7,7 +7,8 @@
 
 // Builds the command text, takes "/#" with its number and then a bare "/#" off it, asks the
 // receiver whether it wants the report (the front end's own about box replaces the package box
-// then), dispatches waiting window events and runs `run` with the rest of the text. The report
+// then), dispatches waiting window events and runs `run` with the rest of the text. The package
+// box is on unless the front end answered or a bare "/#" was given. The report
 // goes out afterwards, whatever the run's exit code, when a receiver wants it and still exists.
 // Returns the run's exit code.
 int RunReportingProgram(int argc, const char* const* argv, const std::string& reportText,

@@ -101,6 +101,18 @@ TEST_F(PlayerProgram, ExitCodes) {
   EXPECT_NE(played.errors.find(kPackageCaption), std::string::npos);
 }
 
+// A loop over files in a shell or a kiosk ends each run without the box that waits for OK.
+TEST_F(PlayerProgram, ABareReportSwitchLeavesOutThePackageBox) {
+  const std::vector<std::vector<std::string>> commands = {{video.path(), "/F/J", "/#"},
+                                                         {video.path(), "/F/J/#"}};
+  for (const std::vector<std::string>& arguments : commands) {
+    SCOPED_TRACE(arguments.back());
+    const Finished finished = RunPlayer(arguments);
+    EXPECT_EQ(finished.exitCode, 0) << finished.errors;
+    EXPECT_EQ(finished.errors.find(kPackageCaption), std::string::npos) << finished.errors;
+  }
+}
+
 TEST_F(PlayerProgram, ReportsToTheFrontEndWhenItWantsTheReport) {
   ReportCollector frontEnd("Vantrel for Windows - Player");
   ASSERT_TRUE(frontEnd.listening());

@@ -56,6 +56,18 @@ TEST_F(ScriptProgram, RunsTheScriptNamedByAFullPathAndReportsOnce) {
   EXPECT_EQ(result.errors.find(kSyntax), std::string::npos);
 }
 
+// A kiosk or a shell loop ends each run without the box that waits for OK.
+TEST_F(ScriptProgram, ABareReportSwitchLeavesOutThePackageBox) {
+  const std::string script = Write("quiet.ss", "varset a 1\n");
+  const auto plain = RunProgram("vantscw", {script});
+  EXPECT_EQ(plain.exitCode, 0) << plain.errors;
+  EXPECT_NE(plain.errors.find(kPackageCaption), std::string::npos) << plain.errors;
+  const auto quiet = RunProgram("vantscw", {script, "/#"});
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.errors;
+  EXPECT_EQ(quiet.errors.find(kPackageCaption), std::string::npos) << quiet.errors;
+  EXPECT_EQ(quiet.errors.find(kSyntax), std::string::npos) << quiet.errors;
+}
+
 TEST_F(ScriptProgram, FailuresEndWithExitCodeOneAndStillReport) {
   const std::string failing = Write("fail.ss", "varset a 1\nvarset b 2 3\n");
   struct Case {
