@@ -1,6 +1,7 @@
 #include "compressor/compressor_switches.h"
 
 #include "toolsupport/picture/graphics_source.h"
+#include "toolsupport/sound/sound_switches.h"
 #include "toolsupport/base/switches.h"
 
 namespace compressor {
@@ -35,7 +36,8 @@ const char* const kUsageSwitches1 =
     "/G  - Create a ring frame for faster looping playback.\r\n"
     "/@filename - Use hint file for frame specific compression options.  Format:\r\n"
     "       StartFrame  EndFrame  DataRate  KeyFrame(0/1)\r\n"
-    "/O  - Automatically overwrite the output file.";
+    "/O  - Automatically overwrite the output file.\r\n"
+    "/#  - Close the status window at once when the work is done.";
 
 const std::string kUsageSwitches2 =
     std::string("Switches (2 of 2):\r\n") + toolsupport::kPictureInputSwitchLines + "\r\n"
@@ -47,6 +49,23 @@ const std::string kUsageSwitches2 =
 
 std::string CompressorUsageText() {
   return std::string(kUsageSyntax) + "\r\n\r\n" + kUsageSwitches1 + "\r\n\r\n" + kUsageSwitches2;
+}
+
+std::string CompressorSwitchValues() {
+  return std::string(
+             "/J#  Default: 0, no key frame forced. Range: 1 and up, a key frame at least every # frames;\r\n"
+             "     0 or less forces none.\r\n"
+             "/Z#  Default: 0, full height. Range: 0 to 2; other values count as 0.\r\n"
+             "/A#  Default: 95. Range: 0 to 100 percent of the 4x4 blocks; values outside it count as 100.\r\n"
+             "/N#  Default: 240000 bytes per second. Range: 1000 and up, 0 to 100, -1 to -200 or -401 to\r\n"
+             "     -600, as the usage says; other values show the usage.\r\n"
+             "/K#  Default: 20, under 20 % of error. Range: as /N.\r\n"
+             "/F#  Default: 0, the input's rate. Range: 1 and up frames per second; -1 to -1500\r\n"
+             "     milliseconds per frame; below -1500 minus the frame period in 1/100000 s.\r\n"
+             "\"/@file\"  Default: none. Range: a hint file; a * before its name deletes it after the run.\r\n") +
+         toolsupport::kPictureInputSwitchValues +
+         "\r\n/L#  Default: 0, lossless. Range: 0 to 9; any other value (such as -1) makes no sound track.\r\n" +
+         toolsupport::SoundSwitchValues("RBC");
 }
 
 bool IsAcceptedTarget(int32_t value) {

@@ -38,4 +38,7 @@ extern const std::string kUsageSwitches2;
 // The three boxes as one text, a blank line between them (for a terminal).
 std::string CompressorUsageText();
 
+// Each switch with a value: its default and the values it takes ("--help").
+std::string CompressorSwitchValues();
+
 }  // namespace compressor

@@ -86,6 +86,7 @@ constexpr UsageLine kUsageLines[] = {
     {'H', "##", "Stretch to this height in pixels (very slow!!)"},
     {'D', "##", "Display resolution: 1=640x400, 2=640x480, 3=800x600, 4=1024x768."},
     {'V', "##", "Video type: 1=320x240, 2=320x200, 3=Standard, 4=DIBSection."},
+    {'#', "  ", "Close at the end without the box about the toolkit."},
 };
 
 }  // namespace
@@ -144,6 +145,27 @@ std::string PlayerUsageText() {
     text += line.text;
   }
   return text;
+}
+
+std::string PlayerSwitchValues() {
+  return "/L##  Default: 1, play once. Range: 2 and up plays that many times; /L alone, 0 or less: endlessly.\r\n"
+         "/F##  Default: -1, the file's rate. Range: 1 and up frames per second; -2 to -1500 milliseconds\r\n"
+         "      per frame; below -1500 minus the frame period in 1/100000 s; /F alone or 0: as fast as\r\n"
+         "      possible.\r\n"
+         "/T##  Default: 127, all seven tracks. Range: 0 to 127, the sum of 1 for track 1, 2 for track 2,\r\n"
+         "      4, 8, 16, 32 and 64 for track 7; 0 plays no sound.\r\n"
+         "/X##  Default: -1, centred. Range: -1, or 0 and up pixels from the screen's left edge.\r\n"
+         "/Y##  Default: -1, centred. Range: -1, or 0 and up pixels from the screen's top edge.\r\n"
+         "/M##  Default: 0, as fast as the file reads. Range: 1 and up bytes per second.\r\n"
+         "/E##  Default: automatic, about one second of the video (12288 bytes at least). Range: 0 and\r\n"
+         "      up bytes, rounded up to 4096 and 8192 at least; 4/5 of the video or more preloads it.\r\n"
+         "/U##  Default: 0, every key works. Range: 0 to 7, the sum of 1 (pause), 2 (skip) and 4 (quit).\r\n"
+         "/A##  Default: 0, as the file says. Range: 1 to 3; other values below 255 as the file says.\r\n"
+         "/I#   Default: 0, a normal frame. Range: 1 to 4; other values: a normal frame.\r\n"
+         "/W##  Default: 0, the video's width. Range: 1 and up pixels.\r\n"
+         "/H##  Default: 0, the video's height. Range: 1 and up rows.\r\n"
+         "/D##  Default: 0, the desktop's mode. Range: 1 to 4; the desktop keeps its mode whatever is asked.\r\n"
+         "/V##  Default: 0, automatic. Range: 0 to 4; 5 and up change nothing.";
 }
 
 std::string PlayerUsageCaption() {

@@ -45,4 +45,6 @@ bool ReadPlayerSwitches(std::string& text, PlayerOptions& options);
 
 // The usage box: its text and its caption.
 std::string PlayerUsageText();
+// Each switch with a value: its default and the values it takes ("--help").
+std::string PlayerSwitchValues();
 std::string PlayerUsageCaption();

@@ -8,7 +8,9 @@
 namespace script {
 
 inline constexpr const char* kScriptTitle = "VantScript";
-inline constexpr const char* kScriptSyntax = "  Syntax:  VantScr  <Vantrel Script[.ss]>";
+inline constexpr const char* kScriptSyntax =
+    "  Syntax:  VantScr  <Vantrel Script[.ss]>\r\n"
+    "  /#  - Close at the end without the box about the toolkit.";
 
 // The program entry: command text, report switch, run, report. Returns the exit code.
 int ScriptWinMain(int argc, const char* const* argv);

@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
   if (auto answered =
-          platform::AnswerHelpAndVersion(argc, argv, "vantcw", compressor::CompressorUsageText())) {
+          platform::AnswerHelpAndVersion(argc, argv, "vantcw",
+                                         platform::HelpText(compressor::CompressorUsageText(),
+                                                            compressor::CompressorSwitchValues()))) {
     return *answered;
   }
   return compressor::CompressorMain(platform::BuildCommandText(argc, argv));

@@ -24,6 +24,14 @@ std::string UsageForTerminal(const std::string& usage) {
   return text;
 }
 
+std::string HelpText(const std::string& usage, const std::string& values) {
+  std::string text = usage;
+  if (!values.empty()) text += "\r\n\r\nValues (a switch left out takes its default):\r\n" + values;
+  text += "\r\n\r\nIn a shell, quote every switch or name that holds &, #, *, ? or blanks: "
+          "\"/&pal.bmp\", \"/#\", \"frame???.bmp*1-30\".";
+  return text;
+}
+
 std::optional<int> AnswerHelpAndVersion(int argc, const char* const* argv, const char* program,
                                         const std::string& usage, std::FILE* out,
                                         std::FILE* errors) {

@@ -18,6 +18,11 @@ std::optional<int> AnswerHelpAndVersion(int argc, const char* const* argv, const
                                         const std::string& usage, std::FILE* out = stdout,
                                         std::FILE* errors = stderr);
 
+// What "--help" writes: the usage, then `values` under a heading (what each switch with a value
+// means when it is left out, and the values it takes; one switch a line, longer ones going on
+// indented), then how a shell wants switches with its special characters written.
+std::string HelpText(const std::string& usage, const std::string& values);
+
 // The usage as a terminal shows it: line ends of message boxes ("\r\n") become "\n", and the
 // text ends with one.
 std::string UsageForTerminal(const std::string& usage);

@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv) {
   if (auto answered =
-          platform::AnswerHelpAndVersion(argc, argv, "vantplw", PlayerUsageText())) {
+          platform::AnswerHelpAndVersion(argc, argv, "vantplw",
+                                         platform::HelpText(PlayerUsageText(), PlayerSwitchValues()))) {
     return *answered;
   }
   return PlayerWinMain(argc, argv);

@@ -173,12 +173,15 @@ TEST(PlayerUsage, ListsEverySwitchInItsOrder) {
        at = text.find("\r\n    /", at + 1)) {
     letters += text[at + 7];
   }
-  EXPECT_EQ(letters, "PLFTSXYBMEGUNCOKAZQIJRWHDV");
+  EXPECT_EQ(letters, "PLFTSXYBMEGUNCOKAZQIJRWHDV#");
   EXPECT_NE(text.find("\r\n    /P  \t- Preload the entire Vantrel animation.\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n    /I#\t- Window style: 1=thin border, 2=thin, no caption, "
                       "3=no caption, 4=nothing.\r\n"),
             std::string::npos);
-  const std::string last = "\r\n    /V##\t- Video type: 1=320x240, 2=320x200, 3=Standard, 4=DIBSection.";
+  EXPECT_NE(text.find("\r\n    /V##\t- Video type: 1=320x240, 2=320x200, 3=Standard, 4=DIBSection.\r\n"),
+            std::string::npos);
+  // The report switch, read before the others, ends the list.
+  const std::string last = "\r\n    /#  \t- Close at the end without the box about the toolkit.";
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
   EXPECT_EQ(PlayerUsageCaption().rfind("VantPlay  V 3.0k - ", 0), 0u);
 }

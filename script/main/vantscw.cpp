@@ -4,7 +4,8 @@
 
 int main(int argc, char** argv) {
   if (auto answered =
-          platform::AnswerHelpAndVersion(argc, argv, "vantscw", script::kScriptSyntax)) {
+          platform::AnswerHelpAndVersion(argc, argv, "vantscw",
+                                         platform::HelpText(script::kScriptSyntax, ""))) {
     return *answered;
   }
   return script::ScriptWinMain(argc, argv);

@@ -26,7 +26,8 @@ using toolsupport::BufferedFile;
 constexpr char kUsage[] =
     "SYNTAX:  VntCompi  InputPlayer[.EXE] Output[.EXE] Player Switches Vnt1[.VNT] Vnt2[.VNT] ... \n"
     "The player switches are one word: packed together (/L/F10) or in one quoted argument "
-    "(\"/L /F10\").\n";
+    "(\"/L /F10\").\n"
+    "/#  - Close the status window at once when the work is done.\n";
 constexpr int32_t kOutputBuffer = 32768;
 
 struct BinderRun {

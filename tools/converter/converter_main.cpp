@@ -25,13 +25,21 @@ const char* const kConverterUsageSyntax =
     "The output is a flic (.FLC, added when the name has no extension) or, chosen by its "
     "extension, a numbered series of BMP, JPG, TGA, TIF, PCX or GIF pictures.\r\n"
     "/O  - Automatically overwrite the output file.\r\n"
-    "/F# - Override the output frame rate.";
+    "/F# - Override the output frame rate.\r\n"
+    "/#  - Close the status window at once when the work is done.";
 
 const std::string kConverterUsageSwitches =
     std::string("Switches:\r\n") + toolsupport::kPictureInputSwitchLines;
 
 std::string ConverterUsageText() {
   return std::string(kConverterUsageSyntax) + "\r\n\r\n" + kConverterUsageSwitches;
+}
+
+std::string ConverterSwitchValues() {
+  return std::string(
+             "/F#  Default: 0, the input's rate. Range: 1 and up frames per second; -1 to -1500\r\n"
+             "     milliseconds per frame; below -1500 minus the frame period in 1/100000 s.\r\n") +
+         toolsupport::kPictureInputSwitchValues;
 }
 
 namespace {

@@ -12,6 +12,8 @@ extern const char* const kConverterUsageSyntax;
 extern const std::string kConverterUsageSwitches;
 // Both boxes as one text, a blank line between them (for a terminal).
 std::string ConverterUsageText();
+// Each switch with a value: its default and the values it takes ("--help").
+std::string ConverterSwitchValues();
 
 // Runs the whole program on a command text as BuildCommandText makes it. Returns the exit code:
 // 0 when the output was completed, else 1 (and no output is left).

@@ -44,7 +44,8 @@ constexpr char kUsage[] =
     "/Y# - Raw sound input type: 1 8-bit mono, 2 8-bit stereo, 3 16-bit mono, 4 16-bit stereo.\n"
     "/D# - Sample rate of a raw sound input.\n"
     "/K# - Bytes to skip at the start of a raw sound input.\n"
-    "/O  - Automatically overwrite the output file.";
+    "/O  - Automatically overwrite the output file.\n"
+    "/#  - Close the status window at once when the work is done.";
 constexpr char kNotVideoMessage[] = "Input file isn't a Vantrel file.";
 constexpr uint32_t kCopyPiece = 32768;
 
@@ -238,6 +239,16 @@ Status Mix(const std::string& commandText, MixerRun& run) {
 }  // namespace
 
 std::string MixerUsageText() { return kUsage; }
+
+std::string MixerSwitchValues() {
+  return "/M#  Default: 1. Range: 1 to 7; other values are refused.\r\n"
+         "/L#  Default: 0, lossless. Range: 0 to 9; other values show the usage.\r\n"
+         "/F#  Default: 0, the video's rate. Range: 1 and up frames per second; -1 to -1500\r\n"
+         "     milliseconds per frame; below -1500 minus the frame period in 1/100000 s.\r\n"
+         "/G#  Default: 1, the first frame. Range: 1 to the last frame (frames count from 1; a number\r\n"
+         "     past the last frame means the last, 0 or less the first).\r\n" +
+         toolsupport::SoundSwitchValues("RBCTSEYDK");
+}
 
 int MixerMain(std::string commandText) {
   return RunToolWith(std::move(commandText), kMixerVersionLine, kMixerTitle, Mix);

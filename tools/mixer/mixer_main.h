@@ -13,5 +13,7 @@ int MixerMain(std::string commandText);
 
 // The usage box's text.
 std::string MixerUsageText();
+// Each switch with a value: its default and the values it takes ("--help").
+std::string MixerSwitchValues();
 
 }  // namespace mixer

@@ -12,6 +12,7 @@
 
 #include "toolsupport/base/paths.h"
 #include "toolsupport/sound/sound_source.h"
+#include "toolsupport/sound/sound_switches.h"
 #include "toolsupport/ui/status_window.h"
 #include "toolsupport/base/switches.h"
 #include "toolsupport/base/text_words.h"
@@ -38,7 +39,10 @@ const char* const kExtractorUsage =
     "/T# - Sound track of a Vantrel file (1-7) or sound stream of an AVI file.\r\n"
     "/Y# - Raw input: 1=8-bit mono, 2=8-bit stereo, 3=16-bit mono, 4=16-bit stereo.\r\n"
     "/D# - Sample rate of a raw input (11025 default).\r\n"
-    "/K# - Bytes to skip at the start of a raw input.";
+    "/K# - Bytes to skip at the start of a raw input.\r\n"
+    "/#  - Close the status window at once when the work is done.";
+
+std::string ExtractorSwitchValues() { return toolsupport::SoundSwitchValues("RCBSETYDK"); }
 
 namespace {
 

@@ -9,6 +9,8 @@ inline constexpr const char* kExtractorTitle = "Sound Processor";
 inline constexpr const char* kExtractorVersionLine = "Version: 3.0k";
 
 extern const char* const kExtractorUsage;
+// Each switch with a value: its default and the values it takes ("--help").
+std::string ExtractorSwitchValues();
 inline constexpr const char* kTooLongForWavMessage =
     "Error: the sound is too long for a WAV file (4 GB at most); name the output .raw to write it "
     "without a header.";

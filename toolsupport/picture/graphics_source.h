@@ -73,6 +73,28 @@ inline constexpr char kPictureInputSwitchLines[] =
     "palettes whenever the input palette changes.\r\n"
     "/&filename - Take the palette from this file.";
 
+// What each picture-input switch takes when it is left out, and the values it takes ("--help").
+inline constexpr char kPictureInputSwitchValues[] =
+    "/S#  Default: 0, from frame 1. Range: 1 to the last frame (frames count from 1; a number past\r\n"
+    "     the last frame means the last).\r\n"
+    "/E#  Default: 0, to the last frame. Range: 1 to the last frame (frames count from 1; a number\r\n"
+    "     past the last frame means the last); an end before the start takes the start frame alone.\r\n"
+    "/X#  Default: 0. Range: 0 and up, pixels from the input's left edge.\r\n"
+    "/Y#  Default: 0. Range: 0 and up, rows from the input's top edge.\r\n"
+    "/W#  Default: 0, the input's width. Range: 1 to 32768 pixels; columns past the input's right\r\n"
+    "     edge get colour 0.\r\n"
+    "/H#  Default: 0, the input's height. Range: 1 to 32768 rows; rows past the input's bottom edge\r\n"
+    "     get colour 0.\r\n"
+    "/Q#  Default: 256. Range: 1 to 256 palette entries; 0 or more than 256 counts as 256.\r\n"
+    "/I#  Default: (256 - Q) / 2, centred. Range: 0 to 256 - Q; more counts as 256 - Q.\r\n"
+    "/U#  Default: one palette for the whole input. Range: 1 to 65536 frames a palette; 0 or more\r\n"
+    "     than 65536 counts as 65536; below 32000 a new palette is made every # frames.\r\n"
+    "/T#  Default: 0. Range: 0 to 2; other values count as 0.\r\n"
+    "/D#  Default: 0. Range: 0 to 2; other values count as 0.\r\n"
+    "/P#  Default: 0. Range: 0 to 2; other values count as 0.\r\n"
+    "\"/&file\"  Default: none, new palettes are made from the input's own frames. Range: any\r\n"
+    "     picture or video input, read with the same switches.";
+
 class FrameInput;  // one per kind of input
 
 struct GraphicsSource {

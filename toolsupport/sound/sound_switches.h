@@ -29,6 +29,10 @@ struct SoundSwitches {
 // command text into `switches`; the others keep their values.
 void ParseSoundSwitches(std::string& commandText, std::string_view letters, SoundSwitches& switches);
 
+// What the switches of `letters` take when they are left out, and the values they take, one
+// switch a line in the order of `letters` ("--help").
+std::string SoundSwitchValues(std::string_view letters);
+
 // The raw format word of /Y and /D: 0 when not raw, else (Y - 1) + D * 8, so bit 0 is stereo,
 // bit 1 16-bit and bits 3 and up the rate (a rate outside 0 to 0x1FFFFFFF counts as 0).
 uint32_t RawFormatWord(const SoundSwitches& switches);

@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv) {
   if (auto answered =
-          platform::AnswerHelpAndVersion(argc, argv, "vntcompi", binder::BinderUsageText())) {
+          platform::AnswerHelpAndVersion(argc, argv, "vntcompi",
+                                         platform::HelpText(binder::BinderUsageText(), ""))) {
     return *answered;
   }
   return binder::BinderMain(platform::BuildCommandText(argc, argv));

@@ -5,7 +5,9 @@
 
 int main(int argc, char** argv) {
   if (auto answered =
-          platform::AnswerHelpAndVersion(argc, argv, "picprw", converter::ConverterUsageText())) {
+          platform::AnswerHelpAndVersion(argc, argv, "picprw",
+                                         platform::HelpText(converter::ConverterUsageText(),
+                                                            converter::ConverterSwitchValues()))) {
     return *answered;
   }
   return converter::ConverterMain(platform::BuildCommandText(argc, argv));

@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv) {
   if (auto answered =
-          platform::AnswerHelpAndVersion(argc, argv, "vantmiw", mixer::MixerUsageText())) {
+          platform::AnswerHelpAndVersion(argc, argv, "vantmiw",
+                                         platform::HelpText(mixer::MixerUsageText(), mixer::MixerSwitchValues()))) {
     return *answered;
   }
   return mixer::MixerMain(platform::BuildCommandText(argc, argv));

@@ -5,7 +5,9 @@
 
 int main(int argc, char** argv) {
   if (auto answered =
-          platform::AnswerHelpAndVersion(argc, argv, "audprw", soundtool::kExtractorUsage)) {
+          platform::AnswerHelpAndVersion(argc, argv, "audprw",
+                                         platform::HelpText(soundtool::kExtractorUsage,
+                                                            soundtool::ExtractorSwitchValues()))) {
     return *answered;
   }
   return soundtool::ExtractorMain(platform::BuildCommandText(argc, argv));
