@@ -62,6 +62,11 @@ TEST_F(ScratchDirectory, DefaultExtensionSpellings) {
   EXPECT_EQ(platform::NameForOpening(base + "lower", ".VNT"), base + "lower.vnt");
   EXPECT_EQ(platform::NameForOpening(base + "given", ".Vnt"), base + "given.Vnt");
   EXPECT_EQ(platform::NameForOpening(base + "none", ".Vnt"), base + "none.Vnt");
+  // A file named without an extension is taken as named; a folder is no such file.
+  Touch("given");
+  fs::create_directory(dir_ + "/upper");
+  EXPECT_EQ(platform::NameForOpeningAsGiven(base + "given", ".Vnt"), base + "given");
+  EXPECT_EQ(platform::NameForOpeningAsGiven(base + "upper", ".vnt"), base + "upper.VNT");
   EXPECT_EQ(platform::NameForCreating(base + "new", ".VNT"), base + "new.vnt");
   EXPECT_TRUE(platform::HasExtension("/x/CLIP.Flc", ".flc"));
   EXPECT_FALSE(platform::HasExtension("/x/clip.flcx", ".flc"));
