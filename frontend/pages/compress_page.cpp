@@ -237,6 +237,7 @@ QWidget* Tvantform::MakeExpertPage() {
   frameInfo_ = new QPlainTextEdit(page);
   frameInfo_->setObjectName(QStringLiteral("vantframeinfo"));
   frameInfo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  frameInfo_->setTabChangesFocus(true);  // its columns are parted by blanks; Tab moves on, as in every field
   EndOnCtrlPageDown(*frameInfo_);
   layout->addWidget(frameInfo_, 1);
   return page;
