@@ -190,11 +190,11 @@ bool PrintHeapSummary(const std::vector<ClipFiles>& clips) {
 }
 
 // Karp-Flatt: the share of the work that did not run in parallel, from the speed-up on
-// `threads` threads over one.
+// `threads` threads over one; 1 (all of it) when the threads gained nothing.
 double SerialShare(double oneThreadSeconds, double seconds, unsigned threads) {
   if (threads < 2 || seconds <= 0) return 1;
   const double speedUp = oneThreadSeconds / seconds;
-  return (1 / speedUp - 1.0 / threads) / (1 - 1.0 / threads);
+  return std::clamp((1 / speedUp - 1.0 / threads) / (1 - 1.0 / threads), 0.0, 1.0);
 }
 
 // One line a kind with every figure the targets are set on, and the family's worst of each.
