@@ -1,22 +1,24 @@
 #include "compressor/compressor_switches.h"
 
+#include "toolsupport/picture/graphics_output.h"
 #include "toolsupport/picture/graphics_source.h"
 #include "toolsupport/base/switches.h"
 
 namespace compressor {
 
-const char* const kUsageSyntax =
+const std::string kUsageSyntax =
     "Syntax:  Vant <Input Graphics File> <VantName>[.VNT] [/Switches]\r\n"
     "\r\n"
-    "The input can be a flic (FLI, FLC), an AVI, a Vantrel file (VNT), a picture (BMP, GIF, "
-    "TIF, JPG, PCX, TGA), a raw frame file or a WAV file (a blank video with its sound).\r\n"
+    "The input can be a flic (FLI, FLC), an AVI, a Vantrel file (VNT), a picture (" +
+    toolsupport::PictureInputNames() +
+    "), a raw frame file or a WAV file (a blank video with its sound).\r\n"
     "A numbered series of pictures is given as in Exam???.BMP*1-149: one '?' for each digit, "
     "then '*', the first and the last number.\r\n"
     "A list file (.LST) names one input per line.\r\n"
     "\r\n"
     "The output is a Vantrel file (.VNT, added when the name has no extension), or, chosen by "
-    "its extension, a flic (.FLC) or a numbered series of BMP, JPG, TGA, TIF, PCX or GIF "
-    "pictures.";
+    "its extension, a flic (.FLC) or a numbered series of " +
+    SeriesFormatNames() + " pictures.";
 
 const char* const kUsageSwitches1 =
     "Switches (1 of 2):\r\n"
@@ -46,7 +48,7 @@ const std::string kUsageSwitches2 =
     "/C# - Output sound channels (1=mono, 2=stereo).";
 
 std::string CompressorUsageText() {
-  return std::string(kUsageSyntax) + "\r\n\r\n" + kUsageSwitches1 + "\r\n\r\n" + kUsageSwitches2;
+  return kUsageSyntax + "\r\n\r\n" + kUsageSwitches1 + "\r\n\r\n" + kUsageSwitches2;
 }
 
 bool IsAcceptedTarget(int32_t value) {

@@ -31,7 +31,7 @@ bool IsAcceptedTarget(int32_t value);
 bool ParseCompressorSwitches(std::string& commandText, CompressorSwitches& switches);
 
 // The three usage boxes: the syntax, then the two pages of switches.
-extern const char* const kUsageSyntax;
+extern const std::string kUsageSyntax;
 extern const char* const kUsageSwitches1;
 extern const std::string kUsageSwitches2;
 

@@ -16,6 +16,16 @@
  *                           SetDirectSoundHWND, TimerFunc, donemarker
  * (Section 6, the display buffers, is vant_display.h.) Every section gives its types first,
  * then the calls.
+ *
+ * Threads: the library keeps process-wide state (the settings of section 3, the sound back end
+ * and the tracks open in all videos) without locks, so every call of this header is made from
+ * one thread, the one that plays, unless its description says otherwise. Videos are not tied
+ * to the thread that opened them, but no two calls may run at once.
+ *
+ * Ownership: the caller owns nothing the library returns but what it opens with VantOpen (given
+ * back with VantClose) and the blocks of AlignedAlloc (given back with AlignedFree). Buffers,
+ * palettes and records the caller passes in stay the caller's; the library keeps a pointer to
+ * one only where a call says so (the destination of VantToBuffer).
  */
 #ifndef VANT_H
 #define VANT_H
@@ -150,7 +160,8 @@ typedef struct VantVideo {
   void* audio;                 /* the sound back end and open tracks the video's tracks join */
 } VantVideo;
 
-/* Bytes a caller must give for VANT_OPEN_CALLER_MEMORY. */
+/* Bytes a caller must give for VANT_OPEN_CALLER_MEMORY. VantVideoRecordSize gives the same
+ * number from the library itself; it may be called from any thread. */
 #define VANT_VIDEO_RECORD_SIZE (sizeof(VantVideo))
 VANT_API size_t VantVideoRecordSize(void);
 
@@ -174,6 +185,10 @@ enum VantOpenFlags {
 /* Extra buffer size that asks VantOpen to choose the read-ahead ring's size. */
 #define VANT_EXTRA_BUFFER_AUTO 0xFFFFFFFFu
 
+/* Largest width and stored height of a video that VantOpen accepts; the frame must also fit:
+ * width x height x 4 (16-bit pixels at a doubled height) at most INT32_MAX bytes. */
+#define VANT_LARGEST_SIDE 65535
+
 /* Opens a video. The source is, by flags:
  *   none of the two below   a file name (const char*)
  *   VANT_OPEN_FILE_HANDLE   an open, seekable file descriptor, passed with VantFileHandle(fd) (0 is
@@ -182,11 +197,27 @@ enum VantOpenFlags {
  *   VANT_OPEN_CALLER_MEMORY writable memory for the record, holding the file name (a C string), or
  *                           with VANT_OPEN_FILE_HANDLE the descriptor in its first 32-bit word
  *                           (VantSetCallerMemoryHandle)
- * extraBufferSize is the read-ahead ring in bytes, VANT_EXTRA_BUFFER_AUTO to choose. Returns the
- * handle, or null when the file cannot be opened or is not a valid .vnt file. */
+ * extraBufferSize is the read-ahead ring in bytes, VANT_EXTRA_BUFFER_AUTO to choose.
+ *
+ * Returns the handle, which the caller owns until it gives it to VantClose (with
+ * VANT_OPEN_CALLER_MEMORY the record is the caller's memory, which must stay valid until then).
+ * On failure returns null, leaves nothing open or allocated (a caller's descriptor stays open)
+ * and sets errno:
+ *   ENOENT, EACCES, ...  the file cannot be opened: the error of open(2) or lseek(2)
+ *   EISDIR               the name is a directory
+ *   EBADF                VANT_OPEN_FILE_HANDLE with a negative descriptor
+ *   EINVAL               the source is null, or the file is not a .vnt video (no "VNT2" at its
+ *                        start, no frames), or its header, tables or trees are damaged or end
+ *                        before its first frame
+ *   EOVERFLOW            a size past the limits: width or height above VANT_LARGEST_SIDE, a frame
+ *                        too large (see VANT_LARGEST_SIDE), or more than 2^31 - 1 frames
+ *   ENOMEM               memory ran out
+ * On success errno is left as it was. */
 VANT_API VantVideo* VantOpen(const void* source, uint32_t flags, uint32_t extraBufferSize);
 
-/* Closes the video and frees what it holds; a caller's descriptor stays open. Null is ignored. */
+/* Closes the video and frees what it holds, its sound tracks and destination included; a
+ * caller's descriptor stays open and a caller's record is cleared, not freed. The handle is
+ * invalid afterwards. Null is ignored. */
 VANT_API void VantClose(VantVideo* video);
 
 static inline const void* VantFileHandle(int fd) {
@@ -202,11 +233,15 @@ static inline void VantSetCallerMemoryHandle(void* memory, int fd) {
 
 /* ==== 3. Process settings =================================================================== */
 
+/* Process-wide settings that later VantOpen calls read; videos already open keep theirs. They
+ * cannot fail. */
+
 /* n > 0 frames per second is stored as -(100000 / n); 0 or negative values are stored as given.
  * VantOpen uses it under VANT_OPEN_USE_FRAME_RATE. Returns the stored value. */
 VANT_API int32_t VantFrameRate(int32_t rate);
 
-/* Read rate in bytes per second that VantOpen simulates under VANT_OPEN_SIMULATE_READ. */
+/* Read rate in bytes per second that VantOpen simulates under VANT_OPEN_SIMULATE_READ. Returns
+ * the stored value. */
 VANT_API uint32_t VantSimulate(uint32_t bytesPerSecond);
 
 /* ==== 4. Statistics ========================================================================= */
@@ -238,8 +273,10 @@ typedef struct VantSummaryInfo {
 
 /* ==== 5. Memory ============================================================================= */
 
-/* The one allocator of the library and the tools: 16-byte-aligned blocks. A size of 0 or
- * 0xFFFFFFFF gives null. */
+/* The one allocator of the library and the tools: 16-byte-aligned blocks that the caller owns
+ * and gives back with AlignedFree (null is ignored there). Null when memory runs out and for a
+ * size of 0 or 0xFFFFFFFF. Both are plain malloc and free underneath and may be called from any
+ * thread. */
 VANT_API void* AlignedAlloc(size_t size);
 VANT_API void AlignedFree(void* block);
 
@@ -254,7 +291,9 @@ VANT_API void AlignedFree(void* block);
  *     VantNextFrame              steps to the next frame (past the last one it starts again)
  *     VantWait                   until it returns 0: the next frame is due
  *   VantSummary                  the statistics
- * Every call does nothing and returns 0 when the video is null. */
+ * Every call does nothing and returns 0 when the video is null, and none of them sets errno.
+ * After a read failure (the file shrank or could not be read: video->readFailed) VantDoFrame,
+ * VantGoto and VantGetTrackData do nothing and VantWait no longer waits, until VantClose. */
 
 /* VantToBuffer flags. */
 #define VANT_BUFFER_BOTTOM_UP 0x1u     /* rows stored last row first */
@@ -265,10 +304,11 @@ VANT_API void AlignedFree(void* block);
 /* Makes the decoder draw into a caller's buffer: the picture's top-left corner at (left, top),
  * rows `pitch` bytes apart, `height` rows in the buffer. Height-scaled videos take twice their
  * coded rows (header.height already counts them). A null buffer releases the destination.
- * Returns 1 when the destination is set; 0 when it was released or refused: the picture does
- * not fit in the buffer, or memory ran out. Without a destination VantDoFrame decodes nothing.
- * 16-bit output takes its colours from the palette, rebuilt before every frame once the video
- * has brought a palette. */
+ * The buffer stays the caller's; the video keeps a pointer to it, so it must stay valid until
+ * the destination is released, replaced or the video closed. Returns 1 when the destination
+ * is set; 0 when it was released or refused: the picture does not fit in the buffer, or memory
+ * ran out. Without a destination VantDoFrame decodes nothing. 16-bit output takes its colours
+ * from the palette, rebuilt before every frame once the video has brought a palette. */
 VANT_API int32_t VantToBuffer(VantVideo* video, int32_t left, int32_t top, int32_t pitch,
                               int32_t height, void* buffer, uint32_t flags);
 
@@ -292,15 +332,18 @@ enum VantRectMode {
 };
 
 /* The next rectangle that the last VantDoFrame changed, in buffer coordinates, in
- * video->lastRect. Returns 1 with a rectangle, 0 when there are no more. A frame that changed
- * nothing but brought a palette gives one all-zero rectangle. */
+ * video->lastRect (part of the video: read it before the next call). Returns 1 with a
+ * rectangle, 0 when there are no more. A frame that changed nothing but brought a palette gives
+ * one all-zero rectangle. */
 VANT_API int32_t VantToBufferRect(VantVideo* video, int32_t mode);
 
-/* Steps to the next frame and reads it. Returns 1. */
+/* Steps to the next frame and reads it. Returns 1 (0 for a null video); a frame that cannot be
+ * read sets video->readFailed. */
 VANT_API int32_t VantNextFrame(VantVideo* video);
 
 /* Goes to frame `frame`, 1-based (0 and below mean the first frame, numbers past the last
- * frame the last one). Going to the current frame reads nothing. Returns 1. */
+ * frame the last one). Going to the current frame reads nothing. Returns 1 (0 for a null
+ * video). */
 VANT_API int32_t VantGoto(VantVideo* video, int32_t frame);
 
 /* 1 while the caller should keep waiting for the next frame (reading ahead meanwhile), 0 when
@@ -315,15 +358,16 @@ VANT_API int32_t VantWait(VantVideo* video);
 
 /* Makes decoding give, for every colour of the video's palette, the index of the nearest colour
  * among the first `count` entries (at most 256) of a target palette. Ties go to the entry with
- * the same index (modulo count), then to the nearest after it. Returns 1 when the mapping is
- * in place, 0 for no target. */
+ * the same index (modulo count), then to the nearest after it. The palette is read during the
+ * call and not kept. Returns 1 when the mapping is in place, 0 for no target. */
 VANT_API int32_t VantColorRemap(VantVideo* video, const void* palette, int32_t count, int32_t flags);
 
-/* Makes decoding give table[i] for every colour index i of the file. Returns 1 when the mapping
- * is in place. */
+/* Makes decoding give table[i] for every colour index i of the file; the table is read during
+ * the call and not kept. Returns 1 when the mapping is in place, 0 for a null video or table. */
 VANT_API int32_t VantColorTrans(VantVideo* video, const uint8_t table[256]);
 
-/* Fills the statistics of the playback so far. Returns 1. */
+/* Fills the caller's record with the statistics of the playback so far. Returns 1, or 0 for a
+ * null video or record. */
 VANT_API int32_t VantSummary(VantVideo* video, VantSummaryInfo* info);
 /* ==== 8. Sound ============================================================================= */
 
@@ -333,7 +377,10 @@ typedef void* VantWindowHandle;
 /* Sound tracks open with the video (VANT_OPEN_TRACK_0 << t). Each frame's sound goes into a ring
  * per track that a sound back end plays, fed whenever a playback call runs; the first track that
  * opens paces the video: VantWait waits for its sound and VantDoFrame calls a frame late when
- * the sound has played half a second past it. Without an open track the clock paces. */
+ * the sound has played half a second past it. Without an open track the clock paces. A track
+ * that cannot be opened (no sound device, no SDL) leaves the video silent; it never fails the
+ * open. Like every call, these are made from the playing thread, but TimerFunc and donemarker,
+ * which the stream back end's own timer thread calls and which lock what they touch. */
 
 /* Installs the wave-out back end unless a back end is installed already. 1 when it was
  * installed, 0 when one was there. VantOpen installs it when none is. */
@@ -374,10 +421,10 @@ VANT_API int32_t VantSoundOnOff(VantVideo* video, int32_t on);
  * it, else 0. */
 VANT_API int32_t VantVolumePan(VantVideo* video, uint32_t trackBits, uint32_t volume, uint32_t pan);
 
-/* Decodes the current frame's sound of the lowest track asked for by trackBits into buffer and
- * returns its byte count: 0 when the track has no sound in this frame, for a null video or after
- * a failed read. At most header.audioSizes[t] bytes are written, so a buffer of that size
- * always holds the result. */
+/* Decodes the current frame's sound of the lowest track asked for by trackBits into the
+ * caller's buffer and returns its byte count: 0 when the track has no sound in this frame, for a
+ * null video or after a failed read. At most header.audioSizes[t] bytes are written, so a buffer
+ * of that size always holds the result. */
 VANT_API uint32_t VantGetTrackData(VantVideo* video, void* buffer, uint32_t trackBits);
 
 #ifdef __cplusplus

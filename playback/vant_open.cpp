@@ -26,6 +26,24 @@ constexpr uint32_t kKeptFlagsCleared = 0x3FE000;  // track and height-scaling bi
 constexpr uint64_t kSmallestRing = 8192;
 constexpr uint64_t kAutoRingFloor = 0x3000;
 constexpr uint32_t kLargestFrameCount = 0x7FFFFFFF;
+constexpr uint64_t kLargestSide = 65535;  // as for the tools' pictures
+
+// A video is played only when its largest picture (16-bit pixels, the height doubled by height
+// scaling, which any open may force) has a byte count that the destination's 32-bit signed
+// pitch and row counts can hold.
+bool SizeWithinLimits(const VideoFileHeader& header) {
+  if (header.width > kLargestSide || header.height > kLargestSide) return false;
+  return uint64_t{header.width} * 2 * (uint64_t{header.height} * 2) <= uint64_t{INT32_MAX};
+}
+
+// The errno that VantOpen leaves for a failure without a system error of its own.
+int FailureErrno(OpenFailure failure) {
+  switch (failure) {
+    case OpenFailure::TooLarge: return EOVERFLOW;
+    case OpenFailure::NoMemory: return ENOMEM;
+    default: return EINVAL;
+  }
+}
 
 uint64_t TablesBlockSize(const VantVideo* video) { return 5 * uint64_t(video->storedFrames) + 4; }
 
@@ -58,24 +76,24 @@ bool ReadExactly(VantVideo* video, uint8_t* destination, uint64_t count) {
 
 // Reads the frame-size and frame-type tables (file order: sizes, then types). The sizes come
 // first in the block so that they are aligned for 32-bit access.
-bool ReadFrameTables(VantVideo* video) {
+OpenFailure ReadFrameTables(VantVideo* video) {
   const uint64_t n = video->storedFrames;
   auto* block = static_cast<uint8_t*>(CountedAlloc(video, TablesBlockSize(video)));
-  if (block == nullptr) return false;
+  if (block == nullptr) return OpenFailure::NoMemory;
   video->frameSizes = reinterpret_cast<uint32_t*>(block);
   video->frameTypes = block + 4 * n;
-  if (!ReadExactly(video, block, 4 * n) || !ReadExactly(video, video->frameTypes, n)) return false;
+  if (!ReadExactly(video, block, 4 * n) || !ReadExactly(video, video->frameTypes, n)) return OpenFailure::CutShort;
   for (uint64_t i = 0; i < n; ++i) video->frameSizes[i] = vntfile::LoadLE32(block + 4 * i);
-  return true;
+  return OpenFailure::None;
 }
 
 // Reads the file's tree data and builds the decoder's tables from it; the data is freed again
 // at once. A description the builder refuses fails the open.
-bool ReadTreeData(VantVideo* video) {
+OpenFailure ReadTreeData(VantVideo* video) {
   const uint64_t dataSize = video->header.treeDataSize;
-  if (dataSize == 0) return false;  // even four absent trees take four bits
+  if (dataSize == 0) return OpenFailure::Damaged;  // even four absent trees take four bits
   auto* data = static_cast<uint8_t*>(CountedAlloc(video, dataSize));
-  if (data == nullptr) return false;
+  if (data == nullptr) return OpenFailure::NoMemory;
   std::unique_ptr<DecoderTrees> trees;
   if (ReadExactly(video, data, dataSize)) trees = BuildVideoTrees(data, dataSize, video->header.treeSizes);
   if (trees) {
@@ -86,7 +104,7 @@ bool ReadTreeData(VantVideo* video) {
     video->treeBlock = trees.release();
   }
   CountedFree(video, data, dataSize);
-  return video->treeBlock != nullptr;
+  return video->treeBlock != nullptr ? OpenFailure::None : OpenFailure::Damaged;
 }
 
 // Largest frame, average size and the highest sum of sizes over `window` consecutive frames.
@@ -182,7 +200,10 @@ VantVideo* VantOpen(const void* source, uint32_t flags, uint32_t extraBufferSize
 
 VantVideo* OpenVideo(const void* source, uint32_t flags, uint32_t extraBufferSize, platform::Clock& clock,
                      AudioContext& audio) {
-  return TryOpenVideo(source, flags, extraBufferSize, clock, audio).video;
+  const OpenAttempt attempt = TryOpenVideo(source, flags, extraBufferSize, clock, audio);
+  // Set last: closing the file on the way out may have changed errno.
+  if (attempt.video == nullptr) errno = attempt.error;
+  return attempt.video;
 }
 
 OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBufferSize, platform::Clock& clock,
@@ -190,7 +211,7 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
   const bool byHandle = flags & VANT_OPEN_FILE_HANDLE;
   const bool callerMemory = flags & VANT_OPEN_CALLER_MEMORY;
   // A descriptor passed directly may be 0; everything else must point somewhere.
-  if (source == nullptr && !(byHandle && !callerMemory)) return {nullptr, OpenFailure::NoSource};
+  if (source == nullptr && !(byHandle && !callerMemory)) return {nullptr, OpenFailure::NoSource, EINVAL};
   const uint64_t openStart = clock.Now();
 
   int fd = -1;
@@ -202,7 +223,7 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
     } else {
       fd = static_cast<int>(reinterpret_cast<intptr_t>(source));
     }
-    if (fd < 0) return {nullptr, OpenFailure::NoSource};
+    if (fd < 0) return {nullptr, OpenFailure::NoSource, EBADF};
   } else {
     fd = open(static_cast<const char*>(source), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {nullptr, OpenFailure::CannotOpen, errno};
@@ -210,14 +231,16 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
   }
   auto giveUp = [&](OpenFailure failure, int error = 0) -> OpenAttempt {
     if (!byHandle) close(fd);
-    return {nullptr, failure, error};
+    return {nullptr, failure, error != 0 ? error : FailureErrno(failure)};
   };
   const off_t startPosition = lseek(fd, 0, SEEK_CUR);
   if (startPosition < 0) return giveUp(OpenFailure::CannotOpen, errno);
   // Bytes from the start position to the end of the file, when the file has a known size.
   uint64_t available = kUnknownSize;
   struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  const bool known = fstat(fd, &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) return giveUp(OpenFailure::CannotOpen, EISDIR);
+  if (known && S_ISREG(info.st_mode)) {
     if (info.st_size < startPosition) return giveUp(OpenFailure::CutShort);
     available = uint64_t(info.st_size - startPosition);
   }
@@ -235,7 +258,7 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
   if (flags & VANT_OPEN_SIMULATE_READ) video->simulatedReadRate = ProcessSimulatedReadRate();
   auto fail = [&](OpenFailure failure) -> OpenAttempt {
     ReleaseVideo(video, byHandle, callerMemory);
-    return {nullptr, failure};
+    return {nullptr, failure, FailureErrno(failure)};
   };
 
   // Header.
@@ -243,9 +266,8 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
   if (!ReadExactly(video, rawHeader, sizeof(rawHeader))) return fail(OpenFailure::CutShort);
   video->header = vntfile::ParseHeader(rawHeader);
   VideoFileHeader& header = video->header;
-  if (!vntfile::HasMagic(header) || header.frames == 0 || header.frames > kLargestFrameCount) {
-    return fail(OpenFailure::NotAVideo);
-  }
+  if (!vntfile::HasMagic(header) || header.frames == 0) return fail(OpenFailure::NotAVideo);
+  if (header.frames > kLargestFrameCount || !SizeWithinLimits(header)) return fail(OpenFailure::TooLarge);
   const uint64_t firstFrame = vntfile::FirstFrameOffset(header);
   if (available != kUnknownSize && firstFrame > available) return fail(OpenFailure::CutShort);
 
@@ -256,11 +278,11 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
 
   // Tables and tree data.
   video->storedFrames = static_cast<uint32_t>(vntfile::StoredFrameCount(header));
-  if (!ReadFrameTables(video)) return fail(OpenFailure::CutShort);
+  if (const OpenFailure failure = ReadFrameTables(video); failure != OpenFailure::None) return fail(failure);
   for (uint32_t i = 0; i < video->storedFrames; ++i) {
     if (video->frameSizes[i] % vntfile::kFramePadding != 0) return fail(OpenFailure::Damaged);
   }
-  if (!ReadTreeData(video)) return fail(OpenFailure::Damaged);
+  if (const OpenFailure failure = ReadTreeData(video); failure != OpenFailure::None) return fail(failure);
   video->firstFrameOffset = uint64_t(startPosition) + firstFrame;
 
   uint32_t largest = 0;

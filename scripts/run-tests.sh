@@ -15,4 +15,5 @@ if [ "${1:-}" = "--thread" ]; then
   ctest --test-dir "$dir" --output-on-failure --timeout 600 -R '^(StreamStress|WorkerPool|WorkerThreadCount|EncoderThreads)\.'
   exit
 fi
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300
+# The tests run as many at once as the build compiles: CMAKE_BUILD_PARALLEL_LEVEL, else one a core.
+ctest --test-dir "$dir" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 300

@@ -11,22 +11,20 @@
 #include "frontend/core/front_end.h"
 #include "frontend/core/text_format.h"
 #include "platform/face/dialogs.h"
+#include "platform/image/picture_formats.h"
 
 namespace frontend {
 namespace {
 
 constexpr int kBorder = 5;  // around the picture, on each side
 
-const platform::ImageFormat kViewerOrder[] = {
-    platform::ImageFormat::Bmp,  platform::ImageFormat::Gif, platform::ImageFormat::Tiff,
-    platform::ImageFormat::Jpeg, platform::ImageFormat::Tga, platform::ImageFormat::Pcx,
-};
-
 }  // namespace
 
 ViewedPicture LoadViewedPicture(const std::string& file) {
   ViewedPicture viewed;
-  for (const platform::ImageFormat format : kViewerOrder) {
+  for (const platform::PictureFormat& entry : platform::PictureFormats()) {
+    if (!entry.Read()) continue;
+    const platform::ImageFormat format = entry.format;
     platform::ImageInfo info;
     if (platform::ReadImageInfo(format, file, info) != platform::ImageStatus::Ok) continue;
     if (info.width <= 0 || info.height <= 0 ||

@@ -1,5 +1,5 @@
 #pragma once
-// The picture viewer: a BMP, GIF, TIFF, JPEG, TGA or PCX file shown in a window of its own, which
+// The picture viewer: a picture of any format that is read shown in a window of its own, which
 // any key closes and whose menu (a click) closes or prints it.
 #include <cstdint>
 #include <string>
@@ -23,9 +23,10 @@ struct ViewedPicture {
   platform::Image image;  // 8 or 24 bits
 };
 
-// Tries the readers in the order BMP, GIF, TIFF, JPEG, TGA, PCX; the first whose information
-// call accepts the file loads it. Its size is checked before anything is allocated (a picture
-// over kLargestViewedPixels gives OutOfMemory). A file no reader accepts gives WrongFormat.
+// Tries the readers in the order of the formats table (BMP, GIF, TIFF, JPEG, TGA, PCX); the
+// first whose information call accepts the file loads it. Its size is checked before anything
+// is allocated (a picture over kLargestViewedPixels gives OutOfMemory). A file no reader
+// accepts gives WrongFormat.
 ViewedPicture LoadViewedPicture(const std::string& file);
 
 // The image as Qt draws it (top row first).

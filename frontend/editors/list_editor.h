@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/graphics_filter.h"
 #include "frontend/files/dialog_window.h"
 
 class QLineEdit;
@@ -18,11 +19,7 @@ class FileControls;
 inline constexpr int kListEditorHelpContext = 1110;
 inline constexpr const char* kListFileFilter = "List Files (*.lst)|*.lst|All files (*.*)|*.*";
 // The Graphics Processor page's filter: what a list of pictures and videos may name.
-inline constexpr const char* kGraphicsFilter =
-    "Graphics files|*.avi;*.flc;*.fli;*.vnt;*.tga;*.bmp;*.jpg;*.pcx;*.tif;*.gif;*.lst|"
-    "AVI files only|*.avi|Flic files only|*.flc;*.fli|Vant files only|*.vnt|TGA files only|*.tga|"
-    "BMP files only|*.bmp|JPG files only|*.jpg|PCX files only|*.pcx|TIF files only|*.tif|"
-    "GIF files only|*.gif|\"List of graphics files\" files only|*.lst|All files *.*|*.*";
+inline const std::string& kGraphicsFilter = GraphicsInputFilter();
 
 class Tlistedit : public DialogWindow {
  public:

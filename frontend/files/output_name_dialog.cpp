@@ -85,6 +85,7 @@ Toutwin::Toutwin(FrontEnd& frontEnd, const OutputNameRequest& request, PopupMenu
   if (!directory.empty()) files_->SetDirectory(directory);
   name_->setText(Shown(NamePart(request.proposal)));
   name_->selectAll();
+  name_->setFocus();  // typing replaces the proposed name at once
   files_->onSelectionChanged = [this] { FilePicked(); };
   files_->onFileActivated = [this](const std::string& path) { OpenFileByType(frontEnd_, path); };
 

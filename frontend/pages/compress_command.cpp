@@ -5,12 +5,19 @@
 #include "frontend/core/launcher.h"
 #include "frontend/core/text_format.h"
 #include "frontend/pages/page_switches.h"
+#include "platform/image/picture_formats.h"
 
 namespace frontend {
 namespace {
 
-const char* const kOutputExtensions[kCompressOutputTypeCount] = {"vnt", "flc", "bmp", "jpg",
-                                                                  "tga", "tif", "pcx", "gif"};
+// The extensions of the output types: a Vantrel file, a flic, then the series.
+std::vector<const char*> OutputExtensions() {
+  std::vector<const char*> extensions = {"vnt", "flc"};
+  for (const platform::PictureFormat* format : platform::PictureFormatsBy(&platform::PictureFormat::output)) {
+    extensions.push_back(format->extension);
+  }
+  return extensions;
+}
 
 // The numbers behind check boxes, in the order their switches are written.
 struct CheckedNumber {
@@ -105,8 +112,19 @@ std::string SoundRateText(const CompressSettings& settings) {
 
 }  // namespace
 
+int CompressOutputTypeCount() { return static_cast<int>(OutputExtensions().size()); }
+
+std::vector<std::string> CompressOutputTypeCaptions() {
+  std::vector<std::string> captions = {"Create a Vantrel file", "Create a Flic"};
+  for (const platform::PictureFormat* format : platform::PictureFormatsBy(&platform::PictureFormat::output)) {
+    captions.push_back(std::string("Create ") + format->plural);
+  }
+  return captions;
+}
+
 const char* CompressOutputExtension(int outputType) {
-  return kOutputExtensions[outputType >= 0 && outputType < kCompressOutputTypeCount ? outputType : 0];
+  const std::vector<const char*> extensions = OutputExtensions();
+  return extensions[outputType >= 0 && outputType < static_cast<int>(extensions.size()) ? outputType : 0];
 }
 
 std::string* StoredCompressValue(CompressSettings& settings, bool keyFrames, int type) {

@@ -8,9 +8,13 @@
 
 namespace frontend {
 
-// The "&Type" menu: 0 a Vantrel file, 1 a flic, 2 to 7 picture series.
-inline constexpr int kCompressOutputTypeCount = 8;
-// "vnt", "flc", "bmp", "jpg", "tga", "tif", "pcx", "gif"; type 0's for any other.
+// The "&Type" menu: 0 a Vantrel file, 1 a flic, then a series of each picture format the
+// compressor writes, in the order of their output numbers (2 BMPs to 7 GIFs).
+int CompressOutputTypeCount();
+// "Create a Vantrel file", "Create a Flic", "Create BMPs", ...
+std::vector<std::string> CompressOutputTypeCaptions();
+// "vnt", "flc", then the series' extensions ("bmp", "jpg", "tga", "tif", "pcx", "gif"); type
+// 0's for any other.
 const char* CompressOutputExtension(int outputType);
 
 // How regular and key frames are compressed (the items of both type lists).

@@ -22,6 +22,7 @@
 
 #include "frontend/core/front_end.h"
 #include "frontend/core/front_end_dialogs.h"
+#include "frontend/core/graphics_filter.h"
 #include "frontend/core/help.h"
 #include "frontend/core/launcher.h"
 #include "frontend/core/message_boxes.h"
@@ -43,9 +44,6 @@ namespace {
 
 const char* const kCompressTypes[] = {"to a specific data rate.", "as a % of the average frame.",
                                       "as a % of its size.", "under a total error %.", "losslessly."};
-const char* const kOutputTypes[kCompressOutputTypeCount] = {
-    "Create a Vantrel file", "Create a Flic", "Create BMPs", "Create JPEGs",
-    "Create TGAs",           "Create TIFs",   "Create PCXs", "Create GIFs"};
 
 }  // namespace
 
@@ -55,7 +53,7 @@ Tvantform::Tvantform(const PageContext& context, QWidget* sheet)
   files_ = AddInputFiles(inputGroup, "vant", frontEnd_);
 
   auto* outputGroup = new QGroupBox(QStringLiteral(" &Enter the output file name:"), this);
-  typeMenu_ = MakeTypeMenu(this, kOutputTypes, kCompressOutputTypeCount, typeActions_,
+  typeMenu_ = MakeTypeMenu(this, CompressOutputTypeCaptions(), typeActions_,
                            [this](int type) { ChooseOutputType(type); });
   mixOriginal_ = typeMenu_->addAction(QStringLiteral("Mix original into output?"));
   mixOriginal_->setCheckable(true);
@@ -84,9 +82,8 @@ Tvantform::Tvantform(const PageContext& context, QWidget* sheet)
     return text;
   }()));
   output_->setText(Shown(saved.outputName));
-  typeActions_[saved.outputType >= 0 && saved.outputType < kCompressOutputTypeCount ? saved.outputType : 0]
-      ->setChecked(true);
-  RestoreFileListState(frontEnd_, context.menus, *files_, kCompressFileFilter, saved.filter,
+  CheckOutputType(typeActions_, saved.outputType);
+  RestoreFileListState(frontEnd_, context.menus, *files_, CompressInputFilter(), saved.filter,
                        saved.directory, saved.filename);
   CompressSettings shown = record_;
   shown.outputName = output_->text().toStdString();
@@ -237,6 +234,7 @@ QWidget* Tvantform::MakeExpertPage() {
   frameInfo_ = new QPlainTextEdit(page);
   frameInfo_->setObjectName(QStringLiteral("vantframeinfo"));
   frameInfo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  frameInfo_->setTabChangesFocus(true);  // its columns are parted by blanks; Tab moves on, as in every field
   EndOnCtrlPageDown(*frameInfo_);
   layout->addWidget(frameInfo_, 1);
   return page;
@@ -245,8 +243,7 @@ QWidget* Tvantform::MakeExpertPage() {
 void Tvantform::ShowSettings(const CompressSettings& settings, const std::vector<std::string>& frameSpecific) {
   record_ = settings;
   output_->setText(Shown(settings.outputName));
-  const int type = settings.outputType >= 0 && settings.outputType < kCompressOutputTypeCount ? settings.outputType : 0;
-  typeActions_[type]->setChecked(true);
+  const int type = CheckOutputType(typeActions_, settings.outputType);
   mixOriginal_->setChecked(settings.mixOriginal);
   mixOriginal_->setEnabled(type != 0);
   overwrite_->setChecked(settings.overwrite);
@@ -270,7 +267,7 @@ void Tvantform::ShowSettings(const CompressSettings& settings, const std::vector
 CompressSettings Tvantform::CurrentSettings() const {
   CompressSettings s = record_;
   s.outputName = output_->text().toStdString();
-  for (int type = 0; type < kCompressOutputTypeCount; ++type) {
+  for (int type = 0; type < static_cast<int>(typeActions_.size()); ++type) {
     if (typeActions_[type]->isChecked()) s.outputType = type;
   }
   s.mixOriginal = mixOriginal_->isChecked();
@@ -319,7 +316,7 @@ void Tvantform::UpdateDefaultOutput() {
 }
 
 void Tvantform::ChooseOutputType(int type) {
-  if (type < 0 || type >= kCompressOutputTypeCount) return;
+  if (type < 0 || type >= static_cast<int>(typeActions_.size())) return;
   record_.outputBasedOn = WithoutExtension(record_.outputBasedOn);
   typeActions_[type]->setChecked(true);
   mixOriginal_->setEnabled(type != 0);
@@ -352,7 +349,7 @@ void Tvantform::BrowsePalette() {
   const std::string selected = files_->SelectedPath();
   const std::string proposal = selected.empty() ? WithSeparator(files_->Directory()) + "untitled" : selected;
   const std::optional<std::string> chosen = platform::PromptOpenFile(
-      "Use the palette from:", DirectoryPart(proposal), ServiceFilter(kCompressFileFilter), frontEnd_.mainWindow);
+      "Use the palette from:", DirectoryPart(proposal), ServiceFilter(CompressInputFilter()), frontEnd_.mainWindow);
   if (chosen) palette_->setText(Shown(*chosen));
 }
 

@@ -27,12 +27,6 @@ namespace frontend {
 class FileControls;
 class TypedRateBox;
 
-inline constexpr const char* kCompressFileFilter =
-    "Graphics files|*.avi;*.flc;*.fli;*.vnt;*.tga;*.bmp;*.jpg;*.pcx;*.tif;*.gif;*.lst|"
-    "AVI files only|*.avi|Flic files only|*.flc;*.fli|Vant files only|*.vnt|TGA files only|*.tga|"
-    "BMP files only|*.bmp|JPG files only|*.jpg|PCX files only|*.pcx|TIF files only|*.tif|"
-    "GIF files only|*.gif|List of graphics files|*.lst|All files|*.*";
-
 class Tvantform : public TabPage {
  public:
   Tvantform(const PageContext& context, QWidget* sheet);
@@ -82,7 +76,7 @@ class Tvantform : public TabPage {
   FileControls* files_;
   QLineEdit* output_;
   QMenu* typeMenu_;
-  QAction* typeActions_[8] = {};
+  std::vector<QAction*> typeActions_;
   QAction* mixOriginal_;
   QAction* overwrite_;
   QTabWidget* options_;

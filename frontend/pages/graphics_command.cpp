@@ -3,11 +3,22 @@
 #include "frontend/core/name_parts.h"
 #include "frontend/core/text_format.h"
 #include "frontend/pages/page_switches.h"
+#include "platform/image/picture_formats.h"
 
 namespace frontend {
 namespace {
 
-const char* const kTypeExtensions[kGraphicsOutputTypeCount] = {"", "flc", "bmp", "jpg", "tga", "tif", "pcx", "gif"};
+// Type 0 is the input's own format, then the flic, then the series.
+constexpr int kFlicType = 1;
+
+// The extensions of the types from the flic on: "flc", then those of the series.
+std::vector<std::string> TypeExtensions() {
+  std::vector<std::string> extensions = {"flc"};
+  for (const platform::PictureFormat* format : platform::PictureFormatsBy(&platform::PictureFormat::output)) {
+    extensions.push_back(format->extension);
+  }
+  return extensions;
+}
 
 struct CheckedNumber {
   char letter;
@@ -39,12 +50,25 @@ std::string ChoiceSwitch(char letter, int32_t entry) {
 
 }  // namespace
 
+int GraphicsOutputTypeCount() { return kFlicType + static_cast<int>(TypeExtensions().size()); }
+
+std::vector<std::string> GraphicsOutputTypeCaptions() {
+  std::vector<std::string> captions = {"Output as Input Format", "Output as a Flic"};
+  for (const platform::PictureFormat* format : platform::PictureFormatsBy(&platform::PictureFormat::output)) {
+    captions.push_back(std::string("Output as ") + format->plural);
+  }
+  return captions;
+}
+
 std::string GraphicsOutputExtension(int outputType, const std::string& input) {
-  if (outputType > 0 && outputType < kGraphicsOutputTypeCount) return kTypeExtensions[outputType];
+  const std::vector<std::string> extensions = TypeExtensions();
+  if (outputType >= kFlicType && outputType < kFlicType + static_cast<int>(extensions.size())) {
+    return extensions[outputType - kFlicType];
+  }
   const std::string extension = ExtensionOf(NamePart(input));
-  for (const char* known : kTypeExtensions) {
+  for (const std::string& known : extensions) {
     // As the input spells it: the output then sits beside the input under a name of its kind.
-    if (*known && EqualIgnoringCase(extension, std::string(".") + known)) return extension.substr(1);
+    if (EqualIgnoringCase(extension, "." + known)) return extension.substr(1);
   }
   return "flc";
 }

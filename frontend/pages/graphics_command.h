@@ -2,18 +2,22 @@
 // The Graphics Processor page's command for the converter, built from the page's settings
 // record alone so that every command text can be checked without a window.
 #include <string>
+#include <vector>
 
 #include "frontend/core/settings.h"
 
 namespace frontend {
 
-// The "&Type" menu: 0 the input's own format, 1 a flic, 2 to 7 picture series.
-inline constexpr int kGraphicsOutputTypeCount = 8;
+// The "&Type" menu: 0 the input's own format, 1 a flic, then a series of each picture format
+// the converter writes, in the order of their output numbers (2 BMPs to 7 GIFs).
+int GraphicsOutputTypeCount();
+// "Output as Input Format", "Output as a Flic", "Output as BMPs", ...
+std::vector<std::string> GraphicsOutputTypeCaptions();
 
 // The default output extension, without its '.': for type 0 the input's own, as it is spelt,
 // when the converter writes that format (the whole extension, in any case), else "flc"; for
-// types 1 to 7 "flc",
-// "bmp", "jpg", "tga", "tif", "pcx", "gif".
+// type 1 "flc", for the series their format's extension ("bmp", "jpg", "tga", "tif", "pcx",
+// "gif").
 std::string GraphicsOutputExtension(int outputType, const std::string& input);
 
 // What the "&Convert" button adds to the settings.

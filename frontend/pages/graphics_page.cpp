@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "frontend/core/front_end.h"
+#include "frontend/core/graphics_filter.h"
 #include "frontend/core/help.h"
 #include "frontend/core/launcher.h"
 #include "frontend/core/name_parts.h"
@@ -29,13 +30,6 @@
 #include "frontend/pages/tool_page_frame.h"
 
 namespace frontend {
-namespace {
-
-const char* const kOutputTypes[kGraphicsOutputTypeCount] = {
-    "Output as Input Format", "Output as a Flic", "Output as BMPs", "Output as JPEGs",
-    "Output as TGAs",         "Output as TIFs",   "Output as PCXs", "Output as GIFs"};
-
-}  // namespace
 
 Ttoflicform::Ttoflicform(const PageContext& context, QWidget* sheet)
     : TabPage(sheet), frontEnd_(context.frontEnd), record_(context.frontEnd.settings.graphics) {
@@ -43,7 +37,7 @@ Ttoflicform::Ttoflicform(const PageContext& context, QWidget* sheet)
   files_ = AddInputFiles(inputGroup, "toflic", frontEnd_);
 
   auto* outputGroup = new QGroupBox(QStringLiteral(" &Enter the output file name:"), this);
-  typeMenu_ = MakeTypeMenu(this, kOutputTypes, kGraphicsOutputTypeCount, typeActions_,
+  typeMenu_ = MakeTypeMenu(this, GraphicsOutputTypeCaptions(), typeActions_,
                            [this](int type) { ChooseOutputType(type); });
   overwrite_ = typeMenu_->addAction(QStringLiteral("Overwrite without asking?"));
   overwrite_->setCheckable(true);
@@ -68,9 +62,8 @@ Ttoflicform::Ttoflicform(const PageContext& context, QWidget* sheet)
   // the rest.
   const GraphicsSettings& saved = frontEnd_.settings.graphics;
   output_->setText(Shown(saved.outputName));
-  typeActions_[saved.outputType >= 0 && saved.outputType < kGraphicsOutputTypeCount ? saved.outputType : 0]
-      ->setChecked(true);
-  RestoreFileListState(frontEnd_, context.menus, *files_, kGraphicsFileFilter, saved.filter, saved.directory,
+  CheckOutputType(typeActions_, saved.outputType);
+  RestoreFileListState(frontEnd_, context.menus, *files_, GraphicsInputFilter(), saved.filter, saved.directory,
                        saved.filename);
   GraphicsSettings shown = record_;
   shown.outputName = output_->text().toStdString();
@@ -136,7 +129,7 @@ QWidget* Ttoflicform::MakeFramePage() {
 }
 
 int Ttoflicform::OutputType() const {
-  for (int type = 0; type < kGraphicsOutputTypeCount; ++type) {
+  for (int type = 0; type < static_cast<int>(typeActions_.size()); ++type) {
     if (typeActions_[type]->isChecked()) return type;
   }
   return 0;
@@ -146,8 +139,7 @@ void Ttoflicform::ShowSettings(const GraphicsSettings& settings) {
   record_ = settings;
   controls_.Show(settings);
   output_->setText(Shown(settings.outputName));
-  typeActions_[settings.outputType >= 0 && settings.outputType < kGraphicsOutputTypeCount ? settings.outputType : 0]
-      ->setChecked(true);
+  CheckOutputType(typeActions_, settings.outputType);
   overwrite_->setChecked(settings.overwrite);
   const std::string palette = TrimBlanks(settings.paletteName);
   palette_->setText(Shown(palette.empty() ? kInputPalette : palette));
@@ -191,7 +183,7 @@ void Ttoflicform::SelectionChanged() {
 }
 
 void Ttoflicform::ChooseOutputType(int type) {
-  if (type < 0 || type >= kGraphicsOutputTypeCount) return;
+  if (type < 0 || type >= static_cast<int>(typeActions_.size())) return;
   record_.outputBasedOn = WithoutExtension(record_.outputBasedOn);
   typeActions_[type]->setChecked(true);
   SelectionChanged();
@@ -209,7 +201,7 @@ void Ttoflicform::BrowsePalette() {
   const std::string selected = files_->SelectedPath();
   OpenRequest request;
   request.caption = "Use the palette from:";
-  request.filter = kGraphicsFileFilter;
+  request.filter = GraphicsInputFilter();
   request.filterIndex = files_->FilterIndex();
   request.startFile = selected.empty() ? WithSeparator(files_->Directory()) + "untitled" : selected;
   const OpenResult chosen = OpenFileDialog(frontEnd_, request);

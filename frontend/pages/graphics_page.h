@@ -4,6 +4,7 @@
 // The command comes from the page's settings record alone (graphics_command.h); the page only
 // copies the record into its controls and back.
 #include <string>
+#include <vector>
 
 #include "frontend/core/settings.h"
 #include "frontend/core/tab_page.h"
@@ -18,12 +19,6 @@ class QTabWidget;
 namespace frontend {
 
 class FileControls;
-
-inline constexpr const char* kGraphicsFileFilter =
-    "Graphics files|*.avi;*.flc;*.fli;*.vnt;*.tga;*.bmp;*.jpg;*.pcx;*.tif;*.gif;*.lst|"
-    "AVI files only|*.avi|Flic files only|*.flc;*.fli|Vant files only|*.vnt|TGA files only|*.tga|"
-    "BMP files only|*.bmp|JPG files only|*.jpg|PCX files only|*.pcx|TIF files only|*.tif|"
-    "GIF files only|*.gif|\"List of graphics files\" files only|*.lst|All files *.*|*.*";
 
 class Ttoflicform : public TabPage {
  public:
@@ -65,7 +60,7 @@ class Ttoflicform : public TabPage {
   FileControls* files_;
   QLineEdit* output_;
   QMenu* typeMenu_;
-  QAction* typeActions_[kGraphicsOutputTypeCount] = {};
+  std::vector<QAction*> typeActions_;
   QAction* overwrite_;
   QTabWidget* options_;
   QLineEdit* palette_;

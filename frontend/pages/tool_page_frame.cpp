@@ -29,21 +29,28 @@ FileControls* AddInputFiles(QGroupBox* group, const std::string& prefix, FrontEn
   return files;
 }
 
-QMenu* MakeTypeMenu(QWidget* parent, const char* const* captions, int count, QAction** actions,
+QMenu* MakeTypeMenu(QWidget* parent, const std::vector<std::string>& captions, std::vector<QAction*>& actions,
                     std::function<void(int)> chosen) {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("typemenu"));
   auto* group = new QActionGroup(menu);
-  for (int type = 0; type < count; ++type) {
-    QAction* action = menu->addAction(QString::fromUtf8(captions[type]));
+  actions.clear();
+  for (int type = 0; type < static_cast<int>(captions.size()); ++type) {
+    QAction* action = menu->addAction(QString::fromStdString(captions[type]));
     action->setCheckable(true);
     group->addAction(action);
-    actions[type] = action;
+    actions.push_back(action);
     QObject::connect(action, &QAction::triggered, Guarded([chosen, type] { chosen(type); }));
   }
   actions[0]->setChecked(true);
   menu->addSeparator();
   return menu;
+}
+
+int CheckOutputType(const std::vector<QAction*>& actions, int type) {
+  if (type < 0 || type >= static_cast<int>(actions.size())) type = 0;
+  actions[type]->setChecked(true);
+  return type;
 }
 
 QLineEdit* AddOutputName(QGroupBox* group, const char* name, QMenu* typeMenu) {

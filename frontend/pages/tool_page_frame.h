@@ -3,6 +3,7 @@
 // output name, the options beside them, and a row of buttons below.
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -32,8 +33,10 @@ FileControls* AddInputFiles(QGroupBox* group, const std::string& prefix, FrontEn
 
 // The "&Type" menu: the output types, one of them checked at a time, each calling `chosen` with
 // its number; then a separator, behind which the caller adds its own toggles.
-QMenu* MakeTypeMenu(QWidget* parent, const char* const* captions, int count, QAction** actions,
+QMenu* MakeTypeMenu(QWidget* parent, const std::vector<std::string>& captions, std::vector<QAction*>& actions,
                     std::function<void(int)> chosen);
+// Checks the type's item, or type 0's when the menu has no such type; gives the type checked.
+int CheckOutputType(const std::vector<QAction*>& actions, int type);
 // The output name field filling the group, with a "&Type" button for the menu beside it.
 QLineEdit* AddOutputName(QGroupBox* group, const char* name, QMenu* typeMenu);
 

@@ -1,34 +1,16 @@
 #include "platform/image/image.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 
 #include "platform/image/image_codec.h"
+#include "platform/image/picture_formats.h"
 
 namespace platform {
 namespace {
 
 using namespace image_codec;
-
-struct FormatCalls {
-  ImageStatus (*info)(const std::string&, ImageInfo&);
-  ImageStatus (*load)(const std::string&, Picture&);
-  ImageStatus (*save)(const std::string&, const Image&, int);
-};
-
-FormatCalls CallsOf(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::Bmp: return {BmpInfo, BmpLoad, BmpSave};
-    case ImageFormat::Gif: return {GifInfo, GifLoad, GifSave};
-    case ImageFormat::Tiff: return {TiffInfo, TiffLoad, TiffSave};
-    case ImageFormat::Jpeg: return {JpegInfo, JpegLoad, JpegSave};
-    case ImageFormat::Pcx: return {PcxInfo, PcxLoad, PcxSave};
-    case ImageFormat::Tga: return {TgaInfo, TgaLoad, TgaSave};
-  }
-  return {BmpInfo, BmpLoad, BmpSave};
-}
 
 int32_t PitchOf(int32_t width, int32_t bits) {
   return static_cast<int32_t>(((static_cast<int64_t>(width) * bits + 31) / 32) * 4);
@@ -56,8 +38,10 @@ const char* ImageStatusReason(ImageStatus status) {
 }
 
 ImageStatus ReadImageInfo(ImageFormat format, const std::string& path, ImageInfo& info) {
+  const PictureFormat& entry = PictureFormatOf(format);
+  if (!entry.Read()) return ImageStatus::Unsupported;
   ImageInfo found;
-  ImageStatus status = CallsOf(format).info(path, found);
+  ImageStatus status = entry.info(path, found);
   if (status == ImageStatus::Ok || status == ImageStatus::OutOfMemory) info = found;
   return status;
 }
@@ -82,8 +66,10 @@ void FreeImage(Image& image) { image = Image{}; }
 
 ImageStatus LoadImage(ImageFormat format, const std::string& path, Image& image) {
   if (!ValidImage(image)) return ImageStatus::BadImage;
+  const PictureFormat& entry = PictureFormatOf(format);
+  if (!entry.Read()) return ImageStatus::Unsupported;
   Picture picture;
-  ImageStatus status = CallsOf(format).load(path, picture);
+  ImageStatus status = entry.load(path, picture);
   if (status != ImageStatus::Ok) return status;
   if (picture.bitsPerPixel != image.bitsPerPixel || picture.width > image.width ||
       picture.height != image.height) {
@@ -106,10 +92,11 @@ ImageStatus LoadImage(ImageFormat format, const std::string& path, Image& image)
 
 ImageStatus SaveImage(ImageFormat format, const std::string& path, const Image& image, int option) {
   if (!ValidImage(image)) return ImageStatus::BadImage;
-  if (format != ImageFormat::Bmp && image.bitsPerPixel != 8 && image.bitsPerPixel != 24) {
+  const PictureFormat& entry = PictureFormatOf(format);
+  if (!entry.Written() || (format != ImageFormat::Bmp && image.bitsPerPixel != 8 && image.bitsPerPixel != 24)) {
     return ImageStatus::Unsupported;
   }
-  return CallsOf(format).save(path, image, option);
+  return entry.save(path, image, option);
 }
 
 ImageStatus ConvertPaletteToRgb(const Image& source, Image& target) {
@@ -182,17 +169,9 @@ ImageStatus ConvertRgbToPalette(const Image& source, Image& target) {
 }
 
 bool ImageFormatFromExtension(const std::string& path, ImageFormat& format) {
-  size_t dot = path.find_last_of("./");
-  if (dot == std::string::npos || path[dot] != '.') return false;
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static const std::map<std::string, ImageFormat> kByExtension = {
-      {"bmp", ImageFormat::Bmp}, {"dib", ImageFormat::Bmp},  {"gif", ImageFormat::Gif},
-      {"tif", ImageFormat::Tiff}, {"tiff", ImageFormat::Tiff}, {"jpg", ImageFormat::Jpeg},
-      {"jpeg", ImageFormat::Jpeg}, {"pcx", ImageFormat::Pcx}, {"tga", ImageFormat::Tga}};
-  auto it = kByExtension.find(ext);
-  if (it == kByExtension.end()) return false;
-  format = it->second;
+  const PictureFormat* named = PictureFormatOfName(path);
+  if (named == nullptr) return false;
+  format = named->format;
   return true;
 }
 

@@ -13,7 +13,9 @@
 
 namespace platform {
 
-enum class ImageFormat { Bmp, Gif, Tiff, Jpeg, Pcx, Tga };
+// What each format is, reads and writes is said in picture_formats.h. The tools number the
+// picture kinds they read in this order (3 + the value), so a new format goes at the end.
+enum class ImageFormat { Bmp, Gif, Tiff, Jpeg, Tga, Pcx };
 
 // Result codes; Ok is 0, every failure is nonzero.
 enum class ImageStatus : int {
@@ -72,7 +74,8 @@ ImageStatus LoadImage(ImageFormat format, const std::string& path, Image& image)
 // Saves an image. `option`: BMP 0 (no compression); JPEG the quality 1 to 100;
 // TGA nonzero for run-length packets; TIFF the TIFF compression code (1 none,
 // 5 LZW, 32773 PackBits); ignored for GIF and PCX. GIF needs an 8-bit image; 8-bit
-// images are saved to JPEG expanded through their palette.
+// images are saved to JPEG expanded through their palette. Unsupported for a format that is
+// not written (and ReadImageInfo and LoadImage for one that is not read).
 ImageStatus SaveImage(ImageFormat format, const std::string& path, const Image& image, int option);
 
 // 8-bit (or 1- and 4-bit) image to a 24-bit one through its palette.
@@ -81,7 +84,8 @@ ImageStatus ConvertPaletteToRgb(const Image& source, Image& target);
 // at most 256 of them, else a fixed 3-3-2 colour cube.
 ImageStatus ConvertRgbToPalette(const Image& source, Image& target);
 
-// The format a file name's extension names (case ignored), if any.
+// The format a file name's extension names (case ignored), if any; PictureFormatOfName gives
+// its whole entry.
 bool ImageFormatFromExtension(const std::string& path, ImageFormat& format);
 
 }  // namespace platform

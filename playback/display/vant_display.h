@@ -1,6 +1,10 @@
 /* The display buffers of libvant_display: pixels that a window of the toolkit's window layer
  * shows, drawn into by VantToBuffer. For programs with windows (pkg-config vant-display, which
  * brings the window system); the playback calls themselves are in vant.h.
+ *
+ * Every call is made from the thread that runs the window system (the program's main thread).
+ * A buffer belongs to the caller from VantBufferOpen to VantBufferClose; none of the calls sets
+ * errno, and every call given a null buffer does nothing and returns 0.
  */
 #ifndef VANT_DISPLAY_H
 #define VANT_DISPLAY_H
@@ -68,6 +72,8 @@ typedef struct VantBuffer {
  * minimize the window and show the picture over the whole screen until the buffer is closed. */
 VANT_API VantBuffer* VantBufferOpen(VantWindowHandle window, int32_t kind, int32_t width,
                                     int32_t height, int32_t displayWidth, int32_t displayHeight);
+/* Frees the buffer and its pixels (a video still decoding into them must have released or
+ * changed its destination first); null is ignored. */
 VANT_API void VantBufferClose(VantBuffer* buffer);
 
 /* Puts the source rectangle of the buffer on the screen, the buffer's top-left corner at (x, y)
@@ -93,8 +99,9 @@ VANT_API int32_t VantBufferSetPalette(VantBuffer* buffer);
 /* Nonzero while the buffer's window (or its full-screen view) receives the keys. */
 VANT_API int32_t VantBufferFocused(VantBuffer* buffer);
 
-/* Writes the name of a kind (kinds above 5 read as 5) into text, which holds at least
- * VANT_BUFFER_STRING_SIZE bytes; returns text. */
+/* Writes the name of a kind (kinds above 5 read as 5) into the caller's text, which holds at
+ * least VANT_BUFFER_STRING_SIZE bytes; returns text. It touches no window and may be called
+ * from any thread. */
 VANT_API char* VantBufferString(char* text, int32_t kind);
 
 /* The screen keeps the desktop's mode: modes 1 to 4 (640x400, 640x480, 800x600, 1024x768) give

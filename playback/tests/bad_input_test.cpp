@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/system/clock.h"
 #include "playback/open_video.h"
@@ -153,8 +156,8 @@ TEST(BadInputTest, HeaderAndTablesThatContradictTheFileAreRefused) {
   }
   EXPECT_FALSE(OpensInEveryWay(path, patched(104 + 8, written.sizes[2] + 1))) << "frame not padded";
   EXPECT_TRUE(OpensInEveryWay(path, patched(104, written.sizes[0] - 4))) << "shorter frames are fine";
-  // A height that cannot be doubled only matters for a height-scaled video.
-  EXPECT_TRUE(OpensInEveryWay(path, patched(8, 0x80000000)));
+  // A height past the limit is refused whether or not the video is height-scaled.
+  EXPECT_FALSE(OpensInEveryWay(path, patched(8, 0x80000000)));
   std::vector<uint8_t> tall = patched(8, 0x80000000);
   StoreLE32(tall.data() + 20, vntfile::kFlagDoubled);
   EXPECT_FALSE(OpensInEveryWay(path, tall));
@@ -239,34 +242,73 @@ TEST(BadInputTest, ReadErrorsWhilePlayingAreNotedNotOverrun) {
   VantClose(video);
 }
 
-TEST(BadInputTest, TheLibrarysOwnOpenSaysWhyItFailed) {
+// Every failure says why: the library's own open by its kind, VantOpen by errno.
+TEST(BadInputTest, AFailedOpenSaysWhyInErrno) {
   ScratchDirectory dir;
   const WrittenVideo written = WriteTestVideo(dir.File("good.vnt"), VideoSpec{});
-  std::vector<uint8_t> wrongMagic = written.bytes;
-  wrongMagic[0] = 'X';
-  WriteWholeFile(dir.File("magic.vnt"), wrongMagic);
-  WriteWholeFile(dir.File("header.vnt"), std::vector<uint8_t>(written.bytes.begin(), written.bytes.begin() + 20));
-  std::vector<uint8_t> oddSize = written.bytes;
-  StoreLE32(oddSize.data() + vntfile::kHeaderSize, vntfile::LoadLE32(oddSize.data() + vntfile::kHeaderSize) + 1);
-  WriteWholeFile(dir.File("odd.vnt"), oddSize);
+  auto variant = [&](const char* name, auto change) {
+    std::vector<uint8_t> bytes = written.bytes;
+    change(bytes);
+    WriteWholeFile(dir.File(name), bytes);
+  };
+  auto sized = [&](const char* name, uint32_t width, uint32_t height) {
+    variant(name, [&](std::vector<uint8_t>& bytes) {
+      StoreLE32(bytes.data() + 4, width);
+      StoreLE32(bytes.data() + 8, height);
+    });
+  };
+  variant("magic.vnt", [](std::vector<uint8_t>& bytes) { bytes[0] = 'X'; });
+  variant("text.vnt", [](std::vector<uint8_t>& bytes) { std::fill(bytes.begin(), bytes.end(), 'x'); });
+  variant("header.vnt", [](std::vector<uint8_t>& bytes) { bytes.resize(20); });
+  variant("tables.vnt", [](std::vector<uint8_t>& bytes) { bytes.resize(vntfile::kHeaderSize + 2); });
+  variant("odd.vnt", [](std::vector<uint8_t>& bytes) {
+    StoreLE32(bytes.data() + vntfile::kHeaderSize, vntfile::LoadLE32(bytes.data() + vntfile::kHeaderSize) + 1);
+  });
+  variant("frames.vnt", [](std::vector<uint8_t>& bytes) { StoreLE32(bytes.data() + 12, 0x80000000u); });
+  sized("flipped.vnt", 262464, 240);     // one bit of a width of 320 flipped
+  sized("tall.vnt", 320, 65536);
+  sized("widest.vnt", 65535, 8);         // both sides at the limit, the frame small
+  sized("largest.vnt", 65535, 8192);     // 16-bit pixels at twice the height: 2^31 - 32768 bytes
+  sized("past.vnt", 65535, 8193);        // ... and one row more no longer fits
   struct Case {
-    const char* name;
+    std::string name;
     OpenFailure failure;
     int error;
   };
   const Case cases[] = {
-      {"good.vnt", OpenFailure::None, 0},          {"missing.vnt", OpenFailure::CannotOpen, ENOENT},
-      {"magic.vnt", OpenFailure::NotAVideo, 0},    {"header.vnt", OpenFailure::CutShort, 0},
-      {"odd.vnt", OpenFailure::Damaged, 0},
+      {"good.vnt", OpenFailure::None, 0},
+      {"missing.vnt", OpenFailure::CannotOpen, ENOENT},
+      {"", OpenFailure::CannotOpen, EISDIR},  // the directory itself
+      {"magic.vnt", OpenFailure::NotAVideo, EINVAL},
+      {"text.vnt", OpenFailure::NotAVideo, EINVAL},
+      {"header.vnt", OpenFailure::CutShort, EINVAL},
+      {"tables.vnt", OpenFailure::CutShort, EINVAL},
+      {"odd.vnt", OpenFailure::Damaged, EINVAL},
+      {"frames.vnt", OpenFailure::TooLarge, EOVERFLOW},
+      {"flipped.vnt", OpenFailure::TooLarge, EOVERFLOW},
+      {"tall.vnt", OpenFailure::TooLarge, EOVERFLOW},
+      {"widest.vnt", OpenFailure::None, 0},
+      {"largest.vnt", OpenFailure::None, 0},
+      {"past.vnt", OpenFailure::TooLarge, EOVERFLOW},
   };
   for (const Case& c : cases) {
-    const OpenAttempt attempt = TryOpenVideo(dir.File(c.name).c_str(), 0, 0, platform::SystemClock());
+    const std::string path = dir.File(c.name);
+    const OpenAttempt attempt = TryOpenVideo(path.c_str(), 0, 0, platform::SystemClock());
     EXPECT_EQ(attempt.failure, c.failure) << c.name;
     EXPECT_EQ(attempt.error, c.error) << c.name;
-    EXPECT_EQ(attempt.video != nullptr, c.failure == OpenFailure::None) << c.name;
     VantClose(attempt.video);
+    errno = 0;
+    VantVideo* video = VantOpen(path.c_str(), 0, 0);
+    EXPECT_EQ(video != nullptr, c.failure == OpenFailure::None) << c.name;
+    if (video == nullptr) {
+      EXPECT_EQ(errno, c.error) << c.name << ": " << std::strerror(errno);
+    }
+    VantClose(video);
   }
-  EXPECT_EQ(TryOpenVideo(nullptr, 0, 0, platform::SystemClock()).failure, OpenFailure::NoSource);
-  EXPECT_EQ(TryOpenVideo(VantFileHandle(-1), VANT_OPEN_FILE_HANDLE, 0, platform::SystemClock()).failure,
-            OpenFailure::NoSource);
+  errno = 0;
+  EXPECT_EQ(VantOpen(nullptr, 0, 0), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+  errno = 0;
+  EXPECT_EQ(VantOpen(VantFileHandle(-1), VANT_OPEN_FILE_HANDLE, 0), nullptr);
+  EXPECT_EQ(errno, EBADF);
 }

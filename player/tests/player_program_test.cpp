@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "compressor/demo/demo_clip.h"
 #include "player/tests/test_videos.h"
 #include "testsupport/environment_guard.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/run_program.h"
 #include "testsupport/wait_until.h"
 #include "testsupport/x_display.h"
@@ -29,13 +29,7 @@
 namespace {
 
 using Finished = testsupport::ProgramResult;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testsupport::ReadFileText;
 
 // On the offscreen platform, where message boxes go to standard error.
 testsupport::StartedProgram StartPlayer(const std::vector<std::string>& arguments,
@@ -156,21 +150,21 @@ TEST_F(PlayerProgram, OtherReceiversGetTheReportWithoutTheQuestion) {
 // What the binder does: the video at a multiple of 512 after a copy of the player, its name and
 // the switches in the copy's area. Empty when the player has no area to bind into.
 std::string WriteBoundCopy(const ScratchDirectory& dir, const std::string& video, const std::string& switches) {
-  std::string program = ReadFile(testsupport::ProgramPath("vantplw"));
+  std::string program = ReadFileText(testsupport::ProgramPath("vantplw"));
   const size_t area = program.find("SELFPLAY");
   if (area == std::string::npos || program.compare(area + 216, 8, "VANTREL!") != 0) return {};
   const size_t offset = (program.size() + 511) / 512 * 512;
   const std::string stored = ":" + std::to_string(offset) + " " + switches;
   program.replace(area + 8, stored.size(), stored);
   program.resize(offset, '\0');
-  program += ReadFile(video);
+  program += ReadFileText(video);
   const std::string bound = dir.File("bound");
   std::ofstream(bound, std::ios::binary) << program;
   return chmod(bound.c_str(), 0700) == 0 ? bound : std::string();
 }
 
 TEST_F(PlayerProgram, BoundCopyPlaysTheVideosStoredInItsOwnFile) {
-  const std::string program = ReadFile(testsupport::ProgramPath("vantplw"));
+  const std::string program = ReadFileText(testsupport::ProgramPath("vantplw"));
   const size_t area = program.find("SELFPLAY");
   ASSERT_NE(area, std::string::npos);
   EXPECT_EQ(program.find("SELFPLAY", area + 1), std::string::npos);  // the binder needs one
@@ -277,7 +271,7 @@ TEST_F(PlayerProgram, EitherSoundBackEndPlaysTheTracksSamples) {
     if (*backEnd) arguments.push_back(backEnd);
     const Finished finished = RunPlayer(arguments);
     EXPECT_EQ(finished.exitCode, 0) << finished.errors;
-    std::string played = ReadFile(dir.File("device.raw"));
+    std::string played = ReadFileText(dir.File("device.raw"));
     std::erase(played, '\x80');
     EXPECT_GT(played.size(), 22050u / 4);
     EXPECT_EQ(played, decoded.substr(0, played.size()));

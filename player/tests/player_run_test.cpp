@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "playback/display/tests/buffer_test_support.h"
+#include "testsupport/file_contents.h"
 #include "player/tests/test_videos.h"
 #include "player/focus_watch.h"
 #include "platform/face/dialogs.h"
@@ -292,8 +293,7 @@ TEST_F(PlayerRun, UsageBoxAndFailuresGiveExitCodeOne) {
   EXPECT_TRUE(shown.empty());
 
   // A file cut short plays the frames it holds, then says so and ends the list, looped or not.
-  std::vector<char> bytes(std::filesystem::file_size(a.path()));
-  std::ifstream(a.path(), std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::string bytes = testsupport::ReadFileText(a.path());
   const std::string cut = dir.File("cut.vnt");
   std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size() - 4));
   shown.clear();
@@ -332,8 +332,7 @@ TEST_F(PlayerRun, SoundOnlyDrawsAProgressLine) {
 
 TEST_F(PlayerRun, StoredSwitchesComeFirstAndStoredVideosAreReadFromTheOwnFile) {
   // An "own file" with the video inside it at offset 4096.
-  std::ifstream in(a.path(), std::ios::binary);
-  std::vector<char> video((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string video = testsupport::ReadFileText(a.path());
   const std::string own = dir.File("own");
   {
     std::ofstream out(own, std::ios::binary);

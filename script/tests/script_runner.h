@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/face/dialogs.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 #include "player/player_window.h"
 #include "script/commands/command_context.h"
@@ -48,10 +49,7 @@ class ScriptRunner {
     return path;
   }
   std::string File(const std::string& name) const { return dir_.File(name); }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_.File(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string Read(const std::string& name) const { return testsupport::ReadFileText(dir_.File(name)); }
 
   // Writes the script as "main.ss" and runs it.
   ScriptRun Run(const std::string& text) const { return RunFile(Write("main.ss", text)); }

@@ -7,9 +7,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "testsupport/environment_guard.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 #include "toolsupport/tests/report_collector.h"
 #include "testsupport/run_program.h"
@@ -120,10 +120,7 @@ TEST_F(ScriptProgram, StopSignalsEndTheRunKeepingWhatItWrote) {
     const testsupport::StoppedProgram stopped = testsupport::StopProgram(run, signalNumber);
     EXPECT_EQ(stopped.result.exitCode, 1) << stopped.result.errors;
     EXPECT_LT(stopped.took, testsupport::kStopTime);
-    std::ifstream in(kept, std::ios::binary);
-    std::stringstream written;
-    written << in.rdbuf();
-    EXPECT_EQ(written.str(), "written before the signal\r\n");
+    EXPECT_EQ(testsupport::ReadFileText(kept), "written before the signal\r\n");
     EXPECT_EQ(stopped.result.errors.find("print"), std::string::npos) << stopped.result.errors;
     EXPECT_EQ(stopped.result.errors.find(kPackageCaption), std::string::npos) << stopped.result.errors;
     EXPECT_NE(stopped.result.errors.find("Stopped by a signal.\n"), std::string::npos) << stopped.result.errors;

@@ -16,14 +16,16 @@
 
 namespace converter {
 
-const char* const kConverterUsageSyntax =
+const std::string kConverterUsageSyntax =
     "Syntax:  PicPr <Input Graphics File> <Output Graphics File> [/Switches]\r\n"
     "\r\n"
-    "The input can be a flic (FLI, FLC), an AVI, a Vantrel file (VNT), a picture (BMP, GIF, "
-    "TIF, JPG, PCX, TGA), a raw frame file, a numbered series of pictures (Exam???.BMP*1-149) "
+    "The input can be a flic (FLI, FLC), an AVI, a Vantrel file (VNT), a picture (" +
+    toolsupport::PictureInputNames() +
+    "), a raw frame file, a numbered series of pictures (Exam???.BMP*1-149) "
     "or a list file (.LST).\r\n"
     "The output is a flic (.FLC, added when the name has no extension) or, chosen by its "
-    "extension, a numbered series of BMP, JPG, TGA, TIF, PCX or GIF pictures.\r\n"
+    "extension, a numbered series of " +
+    SeriesFormatNames() + " pictures.\r\n"
     "/O  - Automatically overwrite the output file.\r\n"
     "/F# - Override the output frame rate.";
 
@@ -31,7 +33,7 @@ const std::string kConverterUsageSwitches =
     std::string("Switches:\r\n") + toolsupport::kPictureInputSwitchLines;
 
 std::string ConverterUsageText() {
-  return std::string(kConverterUsageSyntax) + "\r\n\r\n" + kConverterUsageSwitches;
+  return kConverterUsageSyntax + "\r\n\r\n" + kConverterUsageSwitches;
 }
 
 namespace {

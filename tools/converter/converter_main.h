@@ -8,7 +8,7 @@ namespace converter {
 inline constexpr const char* kConverterTitle = "Graphics Processor";
 inline constexpr const char* kConverterVersionLine = "Version: 3.0k";
 
-extern const char* const kConverterUsageSyntax;
+extern const std::string kConverterUsageSyntax;
 extern const std::string kConverterUsageSwitches;
 // Both boxes as one text, a blank line between them (for a terminal).
 std::string ConverterUsageText();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/image/image.h"
 #include "toolsupport/picture/graphics_source.h"
 #include "toolsupport/io/list_file.h"
 
@@ -53,6 +54,11 @@ class FrameInput {
   // The reason of a video that holds fewer frames than its header announces.
   static std::string EndsEarly(int64_t held, int64_t announced);
 };
+
+// The kind of a picture of the format.
+inline GraphicsKind PictureKind(platform::ImageFormat format) {
+  return static_cast<GraphicsKind>(kGraphicsBmp + static_cast<int32_t>(format));
+}
 
 // The name with ".ext" added when it has none: spelled as given when such a file
 // exists, else in lower case, else in upper case.

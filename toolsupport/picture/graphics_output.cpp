@@ -1,32 +1,27 @@
 #include "toolsupport/picture/graphics_output.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/base/paths.h"
+#include "toolsupport/picture/graphics_inputs.h"
 
 namespace {
 
-bool KindFromExtension(const std::string& name, GraphicsOutputKind& kind) {
-  size_t dot = FindExtension(name);
-  if (dot == std::string::npos) {
-    kind = kOutputFlc;
+// A flic for no extension or ".flc", else the written format whose extension the name has.
+bool KindFromExtension(const std::string& name, GraphicsOutput& out) {
+  if (FindExtension(name) == std::string::npos || toolsupport::HasExtensionOf(name, "flc")) {
+    out.kind = kOutputFlc;
     return true;
   }
-  std::string ext = name.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  static const struct {
-    const char* ext;
-    GraphicsOutputKind kind;
-  } kKinds[] = {{".FLC", kOutputFlc}, {".BMP", kOutputBmp}, {".JPG", kOutputJpg}, {".TGA", kOutputTga},
-                {".TIF", kOutputTif}, {".PCX", kOutputPcx}, {".GIF", kOutputGif}};
-  for (const auto& k : kKinds) {
-    if (ext == k.ext) {
-      kind = k.kind;
+  for (const platform::PictureFormat* format : platform::PictureFormatsBy(&platform::PictureFormat::output)) {
+    if (toolsupport::HasExtensionOf(name, format->extension)) {
+      out.kind = static_cast<GraphicsOutputKind>(format->output);
+      out.format = format;
+      out.bitsPerPixel = format->savedBits;
       return true;
     }
   }
@@ -53,28 +48,6 @@ std::string SeriesFileName(const GraphicsOutput& out, int number) {
 std::string NameAndExtension(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-platform::ImageFormat FormatOf(GraphicsOutputKind kind) {
-  switch (kind) {
-    case kOutputJpg: return platform::ImageFormat::Jpeg;
-    case kOutputTga: return platform::ImageFormat::Tga;
-    case kOutputTif: return platform::ImageFormat::Tiff;
-    case kOutputPcx: return platform::ImageFormat::Pcx;
-    case kOutputGif: return platform::ImageFormat::Gif;
-    default: return platform::ImageFormat::Bmp;
-  }
-}
-
-// The option each format is saved with: BMP uncompressed, JPEG at quality 100, TGA with
-// run-length packets, TIFF uncompressed.
-int SaveOption(GraphicsOutputKind kind) {
-  switch (kind) {
-    case kOutputJpg: return 100;
-    case kOutputTga:
-    case kOutputTif: return 1;
-    default: return 0;
-  }
 }
 
 void WriteSeriesFrame(GraphicsOutput& out, const uint8_t* palette, const uint8_t* pixels) {
@@ -108,7 +81,7 @@ void WriteSeriesFrame(GraphicsOutput& out, const uint8_t* palette, const uint8_t
     return;
   }
   errno = 0;
-  if (platform::SaveImage(FormatOf(out.kind), file.Path(), image, SaveOption(out.kind)) != platform::ImageStatus::Ok) {
+  if (platform::SaveImage(out.format->format, file.Path(), image, out.format->saveOption) != platform::ImageStatus::Ok) {
     out.error = true;
     out.errorText = toolsupport::WriteErrorText(errno);
     return;
@@ -125,6 +98,10 @@ void WriteSeriesFrame(GraphicsOutput& out, const uint8_t* palette, const uint8_t
 
 }  // namespace
 
+std::string SeriesFormatNames() {
+  return platform::PictureFormatNames(platform::PictureFormatsBy(&platform::PictureFormat::output), " or ");
+}
+
 GraphicsOutput::~GraphicsOutput() {
   if (closed) return;
   if (kind == kOutputFlc && !finished) FlicWriterFree(flic);
@@ -136,7 +113,7 @@ toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
     int32_t frameCount, const std::string& name, const platform::FileSet& inputs) {
   using toolsupport::Status;
   auto out = std::make_unique<GraphicsOutput>();
-  if (!KindFromExtension(name, out->kind)) {
+  if (!KindFromExtension(name, *out)) {
     return Status::Error(flags & kOutputQuietUnknownType ? "" : "Unsupported output file type.");
   }
   auto refused = [&](const std::string& fileName) {
@@ -147,7 +124,6 @@ toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
   out->width = width;
   out->height = height;
   out->sourcePitch = sourcePitch;
-  out->bitsPerPixel = out->kind == kOutputTga ? 24 : 8;
 
   if (out->kind == kOutputFlc) {
     std::string fileName = name;

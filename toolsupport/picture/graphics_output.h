@@ -1,7 +1,8 @@
 #pragma once
 // The output of the graphics processor and of the compressor when it writes no video: the
 // 8-bit frames of a picture input go into an FLC animation or into a numbered series of
-// pictures (BMP, JPG, TGA, TIF, PCX, GIF), chosen by the output name's extension.
+// pictures of any format that is written (picture_formats.h), chosen by the output name's
+// extension.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,9 +13,12 @@
 #include "toolsupport/colour/colour_reduce.h"
 #include "toolsupport/picture/flic_writer.h"
 #include "platform/image/image.h"
+#include "platform/image/picture_formats.h"
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
 
+// 0 a flic; a series of pictures is the output number of their format (picture_formats.h), of
+// which the first are named here.
 enum GraphicsOutputKind { kOutputFlc = 0, kOutputBmp, kOutputJpg, kOutputTga, kOutputTif, kOutputPcx, kOutputGif };
 
 // Flags of CreateGraphicsOutput.
@@ -39,6 +43,7 @@ struct GraphicsOutput {
   int sourcePitch = 0;
   int nextNumber = 0;
   GraphicsOutputKind kind = kOutputFlc;
+  const platform::PictureFormat* format = nullptr;  // of a series
   int bitsPerPixel = 8;
   int64_t totalSize = 0;
   bool error = false;      // a frame could not be written: the caller stops
@@ -51,6 +56,9 @@ struct GraphicsOutput {
   bool finished = false;  // the last writes are done
   bool closed = false;
 };
+
+// The formats a series is written in, for usage texts: "BMP, JPG, TGA, TIF, PCX or GIF".
+std::string SeriesFormatNames();
 
 // Asked whether an existing file may be overwritten; true when it may.
 using OverwriteQuestion = std::function<bool(const std::string& fileName)>;

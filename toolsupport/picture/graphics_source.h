@@ -18,6 +18,7 @@
 
 namespace toolsupport {
 
+// A picture is 3 + its platform::ImageFormat (PictureKind), up to 31; the first are named here.
 enum GraphicsKind : int32_t {
   kGraphicsNone = 0,
   kGraphicsBmp = 3,
@@ -50,6 +51,9 @@ struct GraphicsSwitches {
   int32_t systemColours = 0;  // /D
   std::string paletteSource;  // /&
 };
+
+// The picture formats the input reads, for usage texts: "BMP, GIF, TIF, JPG, TGA, PCX".
+std::string PictureInputNames();
 
 // Reads /S /E /X /Y /W /H /Q /I /U /P /T /D /& from the command text, removing each.
 // Negative values take the defaults.

@@ -3,43 +3,28 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/image/picture_formats.h"
 #include "platform/system/file_names.h"
 #include "toolsupport/base/paths.h"
 #include "toolsupport/picture/avi_reader.h"
 #include "toolsupport/picture/graphics_inputs.h"
-#include "toolsupport/picture/image_calls.h"
 
 namespace toolsupport {
 namespace {
 
-struct PictureKind {
-  GraphicsKind kind;
-  const char* extension;
-  int (*info)(const char*, ImageInfoRecord*);
-  int (*load)(const char*, ImageRecord*);
-};
-
-// The order in which a picture's kind is probed; TGA has no signature and is
-// checked strictly, before JPEG.
-constexpr PictureKind kPictureKinds[] = {
-    {kGraphicsBmp, "bmp", bmpinfo, loadbmp}, {kGraphicsGif, "gif", gifinfo, loadgif},
-    {kGraphicsTif, "tif", tiffinfo, loadtif}, {kGraphicsPcx, "pcx", pcxinfo, loadpcx},
-    {kGraphicsTga, "tga", tgainfo, loadtga}, {kGraphicsJpg, "jpg", jpeginfo, loadjpg},
-};
-
 // One picture, loaded at every read (a list may hold the same file more than once).
 class PictureInput : public FrameInput {
  public:
-  PictureInput(const PictureKind& kind, std::string path, ImageInfoRecord info)
-      : kind_(kind), path_(std::move(path)), info_(info) {}
+  PictureInput(platform::ImageFormat format, std::string path, platform::ImageInfo info)
+      : format_(format), path_(std::move(path)), info_(info) {}
 
   bool Read(InputFrame& frame, std::array<uint8_t, 768>& palette) override {
-    int result = allocimage(&image_, info_.width, info_.height, info_.bitsPerPixel);
-    if (result == 0) result = kind_.load(path_.c_str(), &image_);
-    const bool ok = result == 0;
+    platform::ImageStatus result = platform::AllocateImage(image_, info_.width, info_.height, info_.bitsPerPixel);
+    if (result == platform::ImageStatus::Ok) result = platform::LoadImage(format_, path_, image_);
+    const bool ok = result == platform::ImageStatus::Ok;
     if (!ok) {
-      allocimage(&image_, info_.width, info_.height, info_.bitsPerPixel);  // a black frame
-      ReadFailed(path_, platform::ImageStatusReason(static_cast<platform::ImageStatus>(result)));
+      platform::AllocateImage(image_, info_.width, info_.height, info_.bitsPerPixel);  // a black frame
+      ReadFailed(path_, platform::ImageStatusReason(result));
     } else if (image_.bitsPerPixel == 8) {
       CopyPaletteChanged(palette.data(), image_.palette.data(), 256);
     }
@@ -55,10 +40,10 @@ class PictureInput : public FrameInput {
   void Rewind() override {}
 
  private:
-  PictureKind kind_;
+  platform::ImageFormat format_;
   std::string path_;
-  ImageInfoRecord info_;
-  ImageRecord image_;
+  platform::ImageInfo info_;
+  platform::Image image_;
 };
 
 class AviInput : public FrameInput {
@@ -92,6 +77,14 @@ class AviInput : public FrameInput {
 
 }  // namespace
 
+std::string PictureInputNames() {
+  std::vector<const platform::PictureFormat*> read;
+  for (const platform::PictureFormat& format : platform::PictureFormats()) {
+    if (format.Read()) read.push_back(&format);
+  }
+  return platform::PictureFormatNames(read, ", ");
+}
+
 std::string WithDefaultExtension(const std::string& name, const char* extension) {
   return FindExtension(name) != std::string::npos ? name : platform::NameForOpening(name, std::string(".") + extension);
 }
@@ -110,23 +103,23 @@ bool HasExtensionOf(const std::string& name, const char* extension) {
 }
 
 std::unique_ptr<FrameInput> OpenPictureInput(const std::string& name, InputDescription& description) {
-  for (const PictureKind& kind : kPictureKinds) {
-    std::string path = WithDefaultExtension(name, kind.extension);
-    ImageInfoRecord info;
-    const int status = kind.info(path.c_str(), &info);
-    if (status == static_cast<int>(platform::ImageStatus::OutOfMemory) && description.refusal.empty()) {
+  for (const platform::PictureFormat* format : platform::PictureFormatsBy(&platform::PictureFormat::probe)) {
+    std::string path = WithDefaultExtension(name, format->extension);
+    platform::ImageInfo info;
+    const platform::ImageStatus status = platform::ReadImageInfo(format->format, path, info);
+    if (status == platform::ImageStatus::OutOfMemory && description.refusal.empty()) {
       description.refusal = "Error opening: " + path + ": the picture is too large: " + std::to_string(info.width) +
                             " x " + std::to_string(info.height) + " pixels.";
     }
-    if (status != 0) continue;
+    if (status != platform::ImageStatus::Ok) continue;
     description.name = path;
-    description.kind = kind.kind;
+    description.kind = PictureKind(format->format);
     description.width = info.width;
     description.height = info.height;
     description.frames = 1;
     description.frameRate = 100;
     description.bitsPerPixel = info.bitsPerPixel > 8 ? 24 : 8;
-    return std::make_unique<PictureInput>(kind, path, info);
+    return std::make_unique<PictureInput>(format->format, path, info);
   }
   return nullptr;
 }

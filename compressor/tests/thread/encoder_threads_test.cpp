@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "compressor/encode_pass.h"
 #include "compressor/tests/test_frames.h"
 #include "compressor/video_writer.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 #include "toolsupport/threads/worker_pool.h"
 
@@ -80,11 +79,6 @@ void FillClip(Clip clip, MemoryInput& input) {
   }
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Both passes, as the compressor runs them; the video file's bytes, empty when a pass failed.
 std::string EncodeWithThreads(Clip clip, const EncoderSettings& settings, unsigned threads,
                               const std::string& folder) {
@@ -114,7 +108,7 @@ std::string EncodeWithThreads(Clip clip, const EncoderSettings& settings, unsign
   file.Close();
   blockFile.Close();
   std::remove((path + ".blocks").c_str());
-  return written ? ReadAll(path) : std::string();
+  return written ? testsupport::ReadFileText(path) : std::string();
 }
 
 TEST(EncoderThreads, AnyNumberOfThreadsWritesTheSameBytes) {

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "frontend/core/front_end.h"
 #include "frontend/core/request_queue.h"
 #include "frontend/core/tests/frontend_test_support.h"
+#include "frontend/editors/list_editor.h"
+#include "frontend/editors/text_editor.h"
 #include "frontend/files/output_name_dialog.h"
 #include "frontend/files/popup_menus.h"
 #include "frontend/pages/compress_page.h"
@@ -142,6 +145,49 @@ TEST_F(OutputNameDialog, WhileOpenItTakesTheReportsTheMenusAndTheHelpContext) {
   EXPECT_EQ(frontEnd_.notifyTargets.Current(), 1234);
   EXPECT_EQ(menus.Target(), &pageControls);
   EXPECT_EQ(frontEnd_.helpContext, 1085);
+}
+
+// Every "Save As" opens with the proposal's name selected in the field that has the focus, so a
+// person types the new name straight away and Enter saves under it.
+TEST_F(OutputNameDialog, TypingGoesIntoTheSelectedNameOfEverySaveAs) {
+  frontEnd_.dialogs.askOutputName = [this](const OutputNameRequest& request) {
+    Toutwin dialog(frontEnd_, request, nullptr, QApplication::activeModalWidget());
+    dialog.exec();
+    return dialog.chosen();
+  };
+  struct Case {
+    std::string name;
+    std::function<bool()> saveAs;
+    std::string proposed;  // the name shown selected
+    std::string saved;     // what the typed name becomes
+  };
+  Teditform editor(frontEnd_, "");
+  editor.memo()->setPlainText("echo hello");
+  Tlistedit lists(frontEnd_, scratch_.File("clips.lst"), {"a.flc"}, true);
+  const Case cases[] = {
+      {"the text editor", [&] { return editor.SaveAs(); }, "untitled.sbt", scratch_.File("typed.sbt")},
+      {"the list editor", [&] { return lists.SaveListAs(); }, "clips.lst", scratch_.File("typed.lst")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string focused, selected;
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(frontend_testing::PumpEventsUntil(
+          [] { return dynamic_cast<Toutwin*>(QApplication::activeModalWidget()) != nullptr; }, 20000));
+      auto* dialog = dynamic_cast<Toutwin*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      QWidget* focus = QApplication::focusWidget();
+      focused = focus ? focus->objectName().toStdString() : "";
+      selected = dialog->nameEdit().selectedText().toStdString();
+      QTest::keyClicks(focus ? focus : dialog, "typed");
+      QTest::keyClick(focus ? focus : dialog, Qt::Key_Return);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_TRUE(c.saveAs());
+    EXPECT_EQ(focused, "outtext");
+    EXPECT_EQ(selected, c.proposed);
+    EXPECT_TRUE(std::filesystem::exists(c.saved));
+  }
 }
 
 TEST_F(OutputNameDialog, WithoutAPersonToAnswerTheDialogServiceAsks) {

@@ -230,6 +230,25 @@ TEST_F(CompressPage, DefaultsAskFirst) {
   EXPECT_TRUE(page->FrameSpecificLines().empty());
 }
 
+// Tab and Shift+Tab move on from the frame-specific box as from every other field; they type nothing.
+TEST_F(CompressPage, TabLeavesTheExpertBox) {
+  auto page = MakePage();
+  sheet_->show();
+  sheet_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet_.get()));
+  page->optionPages().setCurrentIndex(4);
+  auto* box = page->findChild<QPlainTextEdit*>("vantframeinfo");
+  ASSERT_NE(box, nullptr);
+  for (Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "50 60");
+    QTest::keyClick(box, Qt::Key_Tab, modifier);
+    EXPECT_FALSE(box->hasFocus()) << "modifier " << modifier;
+  }
+  EXPECT_EQ(page->FrameSpecificLines(), std::vector<std::string>{"50 6050 60"});
+}
+
 // A user picks one of a run of pictures, says yes to the series and gets the video and the report.
 TEST(CompressPageEndToEnd, ThePicturesBecomeAVideoThePlayerOpensAndTheReportReachesTheConsole) {
   const char* programs = std::getenv("VANT_BIN_DIR");

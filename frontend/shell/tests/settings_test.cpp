@@ -2,24 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "frontend/core/ini_file.h"
 #include "frontend/core/settings_file.h"
 #include "frontend/shell/start_up.h"
 #include "testsupport/environment_guard.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 
 using namespace frontend;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class SettingsFiles : public ::testing::Test {
  protected:
@@ -196,7 +189,7 @@ TEST_F(SettingsFiles, ANamedFileWithoutTheMarkerStartsFromTheDefaultAndKeepsWhat
 
   settings.main.currentTab = 6;
   ASSERT_TRUE(SaveSettingsFile(arguments.settingsPath, settings));
-  const std::string text = ReadFile(arguments.settingsPath);
+  const std::string text = testsupport::ReadFileText(arguments.settingsPath);
   EXPECT_NE(text.find("; mine\n[Other]\nKept=yes\n"), std::string::npos);
   EXPECT_NE(text.find("Directory=/opt/mine"), std::string::npos);  // read only, left alone
   for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("config/vant"))) {

@@ -7,14 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "frontend/core/front_end.h"
 #include "frontend/core/report_receiving.h"
 #include "frontend/core/tests/frontend_test_support.h"
 #include "frontend/shell/topwin.h"
 #include "platform/face/dialogs.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 
 using namespace frontend;
@@ -140,11 +139,9 @@ TEST_F(MainWindow, ClosingIsRefusedWhileADialogIsOpenAndWritesTheSettingsAfterwa
   EXPECT_TRUE(topwin.close());
   EXPECT_EQ(log_, std::vector<std::string>{"save 4"});
   EXPECT_FALSE(topwin.isVisible());
-  std::ifstream in(settingsPath);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("[VantMain]\nX="), std::string::npos);
-  EXPECT_NE(text.str().find("CurrentTab=4\n"), std::string::npos);
+  const std::string text = testsupport::ReadFileText(settingsPath);
+  EXPECT_NE(text.find("[VantMain]\nX="), std::string::npos);
+  EXPECT_NE(text.find("CurrentTab=4\n"), std::string::npos);
 }
 
 TEST_F(MainWindow, APageWithUnsavedWorkKeepsTheWindowOpen) {

@@ -7,13 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <thread>
 
 #include "platform/audio/sdl_output.h"
 #include "testsupport/environment_guard.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/wait_until.h"
 
 namespace {
@@ -112,8 +111,7 @@ TEST(StreamDevice, TheLoopPlaysAtItsVolumeAndBalance) {
     buffer.reset();
     device.reset();
 
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> played{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<uint8_t> played = testsupport::ReadFileBytes(file);
     auto counts = SampleCounts(played, c.bits, c.channels);
     const int32_t silence = c.bits == 8 ? 0x80 : 0;
     for (uint32_t channel = 0; channel < c.channels; ++channel) {

@@ -7,10 +7,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "testsupport/file_contents.h"
 #include "testsupport/wait_until.h"
 
 namespace {
@@ -31,10 +30,7 @@ class DiskAudio {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::filesystem::remove(path_);
   }
-  std::vector<uint8_t> Bytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
+  std::vector<uint8_t> Bytes() const { return testsupport::ReadFileBytes(path_); }
 
  private:
   std::filesystem::path path_;

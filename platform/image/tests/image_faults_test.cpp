@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/image/image.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 
 namespace platform {
@@ -111,8 +112,7 @@ TEST(ImageLimits, AGifDamagedAfterItsFirstPictureKeepsThatPicture) {
   }
   ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
   GifFreeMapObject(map);
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
   // The second picture starts after the first one's data; its data is cut short.
   size_t second = bytes.size();
   for (size_t i = 13 + 12 + 10; i + 10 < bytes.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 
 namespace platform {
@@ -313,8 +314,7 @@ TEST(ImageLayer, DamagedAndOversizedFilesAreRefused) {
   for (ImageFormat format : kAllFormats) {
     std::string path = dir / (std::string("d.") + Name(format));
     ASSERT_EQ(SaveImage(format, path, paletted, DefaultOption(format)), ImageStatus::Ok);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
     // Truncated to a third: the load fails or keeps within the picture, never crashes.
     std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + bytes.size() / 3);
     std::string cutPath = dir / (std::string("cut.") + Name(format));
@@ -356,8 +356,7 @@ TEST(ImageLayer, RandomlyDamagedFilesOfOurOwnReadersAreHandled) {
   for (const Case& c : cases) {
     std::string path = dir / (std::string("f.") + Name(c.format));
     ASSERT_EQ(SaveImage(c.format, path, *c.image, c.option), ImageStatus::Ok);
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> original(std::istreambuf_iterator<char>(in), {});
+    const std::vector<uint8_t> original = testsupport::ReadFileBytes(path);
     for (int round = 0; round < 150; ++round) {
       std::vector<uint8_t> bytes = original;
       for (int hits = 1 + next() % 8; hits > 0; --hits) {

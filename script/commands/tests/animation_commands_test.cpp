@@ -199,11 +199,11 @@ TEST(ScriptAnimations, PlaybacksKeepTimeAndPlayTheirSoundOut) {
 
 // A video too large for the pictures its playback needs is not played: the memory for them
 // cannot be had, so the command fails and the window is left as it was.
-TEST(ScriptAnimations, APlaybackWithoutMemoryForItsPicturesFails) {
+TEST(ScriptAnimations, AVideoTooLargeForItsPicturesIsNotPlayed) {
   ScriptRunner runner;
   WriteVideos(runner);
   {
-    // "three" with a header that claims 40000 x 40000 pixels.
+    // "three" with a header that claims 40000 x 40000 pixels: more than the library opens.
     std::fstream file(runner.File("three.vnt"), std::ios::in | std::ios::out | std::ios::binary);
     const char size[4] = {'\x40', '\x9C', 0, 0};
     file.seekp(4);
@@ -216,7 +216,7 @@ TEST(ScriptAnimations, APlaybackWithoutMemoryForItsPicturesFails) {
                                           "animationplay r 0 0 1 " + std::string(options) + " \"@three\"\n"
                                           "animationplay s 0 0 1 " + std::string(options) + " a\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
-    EXPECT_EQ(run.Variable("A"), "3000");
+    EXPECT_EQ(run.Variable("A"), "0");
     EXPECT_EQ(run.Variable("R") + run.Variable("S"), "00");
     EXPECT_EQ(shown.frames, "");
     EXPECT_EQ(WindowPixel(run, 0, 0), kBackground);

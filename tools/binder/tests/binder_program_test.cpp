@@ -8,12 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/binder/bound_program.h"
 #include "playback/tests/coded_video.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scratch_directory.h"
 
@@ -22,17 +22,11 @@ namespace {
 
 using Finished = testsupport::ProgramResult;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+using testsupport::ReadFileText;
 using testsupport::ScratchDirectory;
 
 // Without a display the binder uses its console face and never waits for "&Done"; the bound
@@ -71,9 +65,9 @@ TEST_F(BinderProgram, BoundPlayerHoldsTheVideosAtTheirOffsetsAndPlaysThem) {
   Finished bound = Bind({player, output, "/F/J", first, dir.File("second")});
   ASSERT_EQ(bound.exitCode, 0) << bound.errors;
 
-  const std::string program = ReadFile(player);
-  const std::string result = ReadFile(output + ".exe");
-  const std::string firstBytes = ReadFile(first), secondBytes = ReadFile(second);
+  const std::string program = ReadFileText(player);
+  const std::string result = ReadFileText(output + ".exe");
+  const std::string firstBytes = ReadFileText(first), secondBytes = ReadFileText(second);
   const size_t offset1 = (program.size() + 511) / 512 * 512;
   const size_t offset2 = offset1 + (firstBytes.size() + 511) / 512 * 512;
   EXPECT_EQ(result.size(), offset2 + (secondBytes.size() + 511) / 512 * 512);
@@ -108,9 +102,9 @@ TEST_F(BinderProgram, RebindingKeepsNothingOfTheOldText) {
   Finished rebound = Bind({once, twice, "/F /J", second});
   ASSERT_EQ(rebound.exitCode, 0) << rebound.errors;
 
-  const std::string result = ReadFile(twice);
+  const std::string result = ReadFileText(twice);
   const size_t area = result.find("SELFPLAY") + 8;
-  const size_t offset = (ReadFile(once).size() + 511) / 512 * 512;
+  const size_t offset = (ReadFileText(once).size() + 511) / 512 * 512;
   const std::string text = ":" + std::to_string(offset) + " /F /J";
   std::string expected = text;
   expected.resize(kStoredTextArea, '\0');
@@ -159,7 +153,7 @@ TEST_F(BinderProgram, RefusesBeforeTheOutputExists) {
   Finished overVideo = Bind({player, copy, "/F", copy});
   EXPECT_EQ(overVideo.exitCode, 1);
   EXPECT_NE(overVideo.errors.find("Output filename must be different"), std::string::npos);
-  EXPECT_EQ(ReadFile(copy), ReadFile(first));
+  EXPECT_EQ(ReadFileText(copy), ReadFileText(first));
 }
 
 TEST(BoundProgram, MarkersAcrossTheSearchWindowsAndTheOffsetsOfALargerPlayer) {

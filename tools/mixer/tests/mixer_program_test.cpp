@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +21,7 @@
 namespace mixer {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
+using testsupport::ReadFileText;
 using testsupport::ScratchDirectory;
 
 using Finished = testsupport::ProgramResult;
@@ -129,8 +122,8 @@ TEST_F(MixerProgram, PutsInATrackAndReplacesOnlyThatTrackLater) {
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   EXPECT_NE(first.errors.find("Successfully mixed.  Compressed by "), std::string::npos);
 
-  const std::vector<FrameParts> original = SplitFrames(ReadFile(video));
-  const std::vector<FrameParts> mixed = SplitFrames(ReadFile(once));
+  const std::vector<FrameParts> original = SplitFrames(ReadFileText(video));
+  const std::vector<FrameParts> mixed = SplitFrames(ReadFileText(once));
   ASSERT_EQ(mixed.size(), original.size());
   for (size_t i = 0; i < mixed.size(); ++i) {
     EXPECT_EQ(mixed[i].palette, original[i].palette) << "frame " << i;
@@ -143,7 +136,7 @@ TEST_F(MixerProgram, PutsInATrackAndReplacesOnlyThatTrackLater) {
   // Track 3 from another sound: track 1's chunks stay as they were.
   Finished second = RunMixer({once, dir.File("b"), twice, "/M3"}, dir);
   ASSERT_EQ(second.exitCode, 0) << second.errors;
-  const std::vector<FrameParts> both = SplitFrames(ReadFile(twice));
+  const std::vector<FrameParts> both = SplitFrames(ReadFileText(twice));
   ASSERT_EQ(both.size(), mixed.size());
   for (size_t i = 0; i < both.size(); ++i) {
     EXPECT_EQ(both[i].audio[0], mixed[i].audio[0]) << "frame " << i;
@@ -162,7 +155,7 @@ TEST_F(MixerProgram, LateStartAndFrameRateOverride) {
   const std::string out = dir.File("late.vnt");
   Finished late = RunMixer({video, dir.File("a.wav"), out, "/G99/F20"}, dir);
   ASSERT_EQ(late.exitCode, 0) << late.errors;
-  const std::string bytes = ReadFile(out);
+  const std::string bytes = ReadFileText(out);
   const VideoFileHeader header = vntfile::ParseHeader(reinterpret_cast<const uint8_t*>(bytes.data()));
   EXPECT_EQ(header.frameRate, -5000);
   // As long as the video's six frames of 50 ms: five frames of silence, then the tone.
@@ -185,23 +178,23 @@ TEST_F(MixerProgram, RefusesWithoutLeavingOutput) {
   refused({video, dir.File("missing.wav"), out}, "Error opening the sound file.");
 
   // A cut-short input is found out while its frames are copied; the partial output goes.
-  const std::string whole = ReadFile(video);
+  const std::string whole = ReadFileText(video);
   std::ofstream(dir.File("short.vnt"), std::ios::binary) << whole.substr(0, whole.size() - 40);
   refused({dir.File("short.vnt"), dir.File("a.wav"), out}, "damaged or cut short");
 
   // A full disk: the partial output goes too.
   Finished full = testsupport::RunProgram("vantmiw", {video, dir.File("a.wav"), out},
-                                               {.fileSizeLimit = ReadFile(video).size()});
+                                               {.fileSizeLimit = ReadFileText(video).size()});
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_NE(full.errors.find("Error writing to disk: File too large."), std::string::npos)
       << full.errors;
   EXPECT_FALSE(std::filesystem::exists(out));
 
-  const std::string before = ReadFile(video);
+  const std::string before = ReadFileText(video);
   Finished same = RunMixer({video, dir.File("a.wav"), video, "/O"}, dir);
   EXPECT_EQ(same.exitCode, 1);
   EXPECT_NE(same.errors.find("Output filename must be different"), std::string::npos);
-  EXPECT_EQ(ReadFile(video), before);
+  EXPECT_EQ(ReadFileText(video), before);
 }
 
 TEST(FramePeriodSwitch, MapsEachRangeOfValues) {
