@@ -29,6 +29,11 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
   return h ^ (h >> 15);
 }
 
+double Triangle(double t, double period) {
+  const double phase = std::fmod(t, period) / period;
+  return phase < 0.5 ? 2 * phase : 2 - 2 * phase;
+}
+
 float ValueNoise(float u, float v, float cell, uint32_t seed, uint32_t period) {
   const float gu = u / cell, gv = v / cell;
   const float fu = std::floor(gu), fv = std::floor(gv);

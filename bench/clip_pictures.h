@@ -10,6 +10,9 @@ namespace speedbench {
 
 uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed);
 
+// 0 at multiples of period, 1 half way between, rising and falling linearly.
+double Triangle(double t, double period);
+
 // Value noise from -1 to 1: random values on a grid of `cell`-pixel cells, blended smoothly.
 // With `period` (in cells) not 0 the noise repeats every period cells both ways.
 float ValueNoise(float u, float v, float cell, uint32_t seed, uint32_t period = 0);

@@ -24,12 +24,12 @@ bool PrintResidentSummary(const std::string& programs, const std::vector<ClipFil
   for (const ClipFiles& files : clips) {
     const long peak = PeakResidentKb(programs, files.video, folder + "/peak.txt");
     if (peak < 0) {
-      std::printf("  %-16s the program failed\n", files.name.c_str());
+      std::printf("  %-17s the program failed\n", files.name.c_str());
       met = false;
       continue;
     }
     met = met && peak <= kResidentTargetKb;
-    std::printf("  %-16s %u x %u: peak %6.1f MB (target <= 4 MB: %s)\n", files.name.c_str(), files.clip.width,
+    std::printf("  %-17s %u x %u: peak %6.1f MB (target <= 4 MB: %s)\n", files.name.c_str(), files.clip.width,
                 files.clip.height, peak / 1024.0, peak <= kResidentTargetKb ? "met" : "MISSED");
   }
   return met;

@@ -167,7 +167,7 @@ uintmax_t FileSize(const std::string& path) { return std::filesystem::file_size(
 bool PrepareClip(const std::string& folder, ClipFiles& files) {
   const char* name = files.name.c_str();
   if (!WriteClipInputs(folder, files)) {
-    std::fprintf(stderr, "Cannot write the GIF or the flic of %s in %s.\n", name, folder.c_str());
+    std::fprintf(stderr, "Cannot write the GIF or the BMP pictures of %s in %s.\n", name, folder.c_str());
     return false;
   }
   if (!GifShowsClip(files.gif, files.clip)) {
@@ -181,7 +181,7 @@ bool PrepareClip(const std::string& folder, ClipFiles& files) {
                  files.gif.c_str());
     return false;
   }
-  std::printf("%-16s GIF %8ju bytes", name, FileSize(files.gif));
+  std::printf("%-17s GIF %8ju bytes", name, FileSize(files.gif));
   if (!files.optimisedGif.empty()) std::printf(", optimised GIF %8ju bytes", FileSize(files.optimisedGif));
   std::printf("\n");
   struct Coding {
@@ -193,7 +193,7 @@ bool PrepareClip(const std::string& folder, ClipFiles& files) {
   for (const Coding& coding : {Coding{files.video, {}, "default", files.videoCodes},
                                Coding{files.exactVideo, kExactSwitches, "/N0/K0", files.exactVideoCodes}}) {
     if (RunCompressor(compressorProgram, files, coding.video, coding.switches) < 0) {
-      std::fprintf(stderr, "%s failed on %s.\n", compressorProgram.c_str(), files.flic.c_str());
+      std::fprintf(stderr, "%s failed on %s.\n", compressorProgram.c_str(), files.series.c_str());
       return false;
     }
     // The .vnt side may be coded with loss: show how close its last frame comes to the clip's.
@@ -203,7 +203,7 @@ bool PrepareClip(const std::string& folder, ClipFiles& files) {
       std::fprintf(stderr, "The video of %s does not play.\n", name);
       return false;
     }
-    std::printf("%-16s .vnt %-7s %8ju bytes; last frame: %5.1f%% of pixels exact, mean colour error %.1f of 255\n",
+    std::printf("%-17s .vnt %-7s %8ju bytes; last frame: %5.1f%% of pixels exact, mean colour error %.1f of 255\n",
                 "", coding.label, FileSize(coding.video), exactShare, meanError);
   }
   return true;

@@ -6,15 +6,10 @@
 #include <memory>
 
 #include "bench/clip_pictures.h"
+#include "bench/clip_scenes.h"
 
 namespace speedbench {
 namespace {
-
-// 0 at multiples of period, 1 half way between, rising and falling linearly.
-double Triangle(double t, double period) {
-  const double phase = std::fmod(t, period) / period;
-  return phase < 0.5 ? 2 * phase : 2 - 2 * phase;
-}
 
 // A colour of a hue wheel, fully saturated.
 void HueColor(double hue, uint8_t color[3]) {
@@ -89,16 +84,77 @@ FrameRenderer DitheredPhoto(const ClipRecipe& r, uint32_t width, uint32_t height
   };
 }
 
-FrameRenderer TextureMove(const ClipRecipe& r) {
+FrameRenderer TextureZoom(const ClipRecipe& r) {
   auto texture = std::make_shared<RgbPicture>(MakeTexture(1024, r.seed));
-  const bool zoom = r.kind == ClipKind::kTextureZoom;
-  return [texture, zoom](uint32_t f, RgbPicture& picture) {
-    if (zoom) {
-      // About a third closer over 60 frames, drifting and turning a little.
-      SampleTexture(*texture, 300 + 0.5 * f, 700 - 0.3 * f, 1.6 * std::pow(0.992, f), 0.003 * f, picture);
-    } else {
-      SampleTexture(*texture, 512, 512, 1.1, 0.012 * f, picture);
+  return [texture](uint32_t f, RgbPicture& picture) {
+    // About a third closer over 60 frames, drifting and turning a little.
+    SampleTexture(*texture, 300 + 0.5 * f, 700 - 0.3 * f, 1.6 * std::pow(0.992, f), 0.003 * f, picture);
+  };
+}
+
+FrameRenderer FlatShapes(const ClipRecipe& r) {
+  return [r](uint32_t f, RgbPicture& picture) { DrawFlatShapes(picture, f, r.seed); };
+}
+
+FrameRenderer Screen(const ClipRecipe& r) {
+  return [r](uint32_t f, RgbPicture& picture) { DrawScreen(picture, f, r.seed); };
+}
+
+// Balls and a brick box over a landscape that stays as it is.
+FrameRenderer Sprites(const ClipRecipe& r, uint32_t width, uint32_t height) {
+  auto landscape = std::make_shared<RgbPicture>(MakeLandscape(width, height, r.seed));
+  return [r, landscape, width, height](uint32_t f, RgbPicture& picture) {
+    picture = *landscape;
+    const double w = width, h = height;
+    for (uint32_t i = 0; i < 4; ++i) {
+      uint8_t color[3];
+      HueColor((Hash(i, r.seed, 3) % 1000) / 1000.0, color);
+      const double cx = w * (0.1 + 0.8 * Triangle(f * (3.0 + 2 * i) + 170.0 * i, 2 * w));
+      const double cy = h * (0.2 + 0.6 * Triangle(f * (2.0 + i) + 60.0 * i, 1.6 * h));
+      DrawBall(picture, cx, cy, h * (0.04 + 0.015 * i), color);
     }
+    DrawBrickBox(picture, int(w * 0.1) + int(5 * f), int(h * 0.7), int(w / 8), int(h / 10), r.seed);
+  };
+}
+
+FrameRenderer StillGrain(const ClipRecipe& r, uint32_t width, uint32_t height) {
+  auto landscape = std::make_shared<RgbPicture>(MakeLandscape(width, height, r.seed));
+  return [r, landscape](uint32_t f, RgbPicture& picture) {
+    picture = *landscape;
+    AddGrain(picture, f, r.seed, 10, false);
+  };
+}
+
+// Six scenes of ten frames: landscapes panned, textures zoomed and turned, in turn.
+FrameRenderer SceneCuts(const ClipRecipe& r, uint32_t width, uint32_t height) {
+  std::vector<std::shared_ptr<RgbPicture>> scenes;
+  for (uint32_t s = 0; s < 6; ++s) {
+    scenes.push_back(std::make_shared<RgbPicture>(s % 2 == 0 ? MakeLandscape(width + 64, height, r.seed + s)
+                                                             : MakeTexture(512, r.seed + s)));
+  }
+  return [scenes, width](uint32_t f, RgbPicture& picture) {
+    const uint32_t scene = f / 10 % 6, t = f % 10;
+    const RgbPicture& from = *scenes[scene];
+    if (scene % 2 == 0) {
+      for (uint32_t y = 0; y < picture.height; ++y) {
+        const uint8_t* row = from.Pixel(2 * t + scene, y);
+        std::copy(row, row + 3 * size_t{width}, picture.Pixel(0, y));
+      }
+    } else {
+      SampleTexture(from, 256 + 3.0 * t, 256, 0.9 - 0.01 * t, 0.02 * t * (scene == 3 ? -1 : 1), picture);
+    }
+  };
+}
+
+// A still landscape seen through a shaking camera, with sensor noise.
+FrameRenderer HandHeld(const ClipRecipe& r, uint32_t width, uint32_t height) {
+  constexpr uint32_t kMargin = 16;
+  auto world = std::make_shared<RgbPicture>(MakeLandscape(width + 2 * kMargin, height + 2 * kMargin, r.seed));
+  return [r, world](uint32_t f, RgbPicture& picture) {
+    // The shake: slow sway plus a tremor, within the margin.
+    const double x = kMargin + 6 * std::sin(f * 0.21 + r.seed) + 2.5 * std::sin(f * 1.7), y = kMargin + 4 * std::sin(f * 0.13) + 2 * std::cos(f * 2.3 + r.seed);
+    SampleWindow(*world, x, y, picture);
+    AddGrain(picture, f, r.seed, 6, true);
   };
 }
 
@@ -118,29 +174,36 @@ FrameRenderer Fade(const ClipRecipe& r, uint32_t width, uint32_t height, uint32_
 }  // namespace
 
 std::vector<ClipRecipe> ClipFamily(uint32_t familySeed) {
-  const uint32_t s = familySeed * 1000;
+  const uint32_t s = familySeed * 1000 + 100;
   using K = ClipKind;
   using P = PaletteKind;
   return {
-      {"noise1-cube", K::kPannedNoise, P::kColourCube, s + 1, 1, 64, 16, 36},
-      {"noise3-adaptive", K::kPannedNoise, P::kAdaptive, s + 2, 3, 96, 24, 24},
-      {"noise7-cube", K::kPannedNoise, P::kColourCube, s + 3, 7, 40, 8, 48},
-      {"photo-cube", K::kDitheredPhoto, P::kColourCube, s + 4},
-      {"photo-adaptive", K::kDitheredPhoto, P::kAdaptive, s + 5},
-      {"zoom-adaptive", K::kTextureZoom, P::kAdaptive, s + 6},
-      {"turn-cube", K::kTextureTurn, P::kColourCube, s + 7},
+      {"shapes-cube", K::kFlatShapes, P::kColourCube, s + 1},
+      {"screen-adaptive", K::kScreen, P::kAdaptive, s + 2},
+      {"sprites-adaptive", K::kSprites, P::kAdaptive, s + 3},
+      {"grain-cube", K::kStillGrain, P::kColourCube, s + 4},
+      {"cuts-adaptive", K::kSceneCuts, P::kAdaptive, s + 5},
+      {"dither-cube", K::kDitheredPhoto, P::kColourCube, s + 6},
+      {"zoom-adaptive", K::kTextureZoom, P::kAdaptive, s + 7},
       {"fade-adaptive", K::kFade, P::kAdaptive, s + 8},
+      {"handheld-adaptive", K::kHandHeld, P::kAdaptive, s + 9},
+      {"noise3-adaptive", K::kPannedNoise, P::kAdaptive, s + 10, 3, 96, 24, 24},
   };
 }
 
 Clip MakeClip(const ClipRecipe& recipe, uint32_t width, uint32_t height, uint32_t frames) {
   FrameRenderer render;
   switch (recipe.kind) {
-    case ClipKind::kPannedNoise: render = PannedNoise(recipe, width, height, frames); break;
+    case ClipKind::kFlatShapes: render = FlatShapes(recipe); break;
+    case ClipKind::kScreen: render = Screen(recipe); break;
+    case ClipKind::kSprites: render = Sprites(recipe, width, height); break;
+    case ClipKind::kStillGrain: render = StillGrain(recipe, width, height); break;
+    case ClipKind::kSceneCuts: render = SceneCuts(recipe, width, height); break;
     case ClipKind::kDitheredPhoto: render = DitheredPhoto(recipe, width, height); break;
-    case ClipKind::kTextureZoom:
-    case ClipKind::kTextureTurn: render = TextureMove(recipe); break;
+    case ClipKind::kTextureZoom: render = TextureZoom(recipe); break;
     case ClipKind::kFade: render = Fade(recipe, width, height, frames); break;
+    case ClipKind::kHandHeld: render = HandHeld(recipe, width, height); break;
+    case ClipKind::kPannedNoise: render = PannedNoise(recipe, width, height, frames); break;
   }
   Clip clip;
   clip.width = width;
@@ -155,11 +218,30 @@ Clip MakeClip(const ClipRecipe& recipe, uint32_t width, uint32_t height, uint32_
     clip.palette = AdaptivePalette({&samples[0], &samples[1], &samples[2]});
   }
   PaletteMatcher matcher(clip.palette);
-  // Noise is its own dither; mapped to the nearest colours it still pans exactly.
-  const bool dithered = recipe.kind != ClipKind::kPannedNoise;
+  // Drawn content, grain and noise are mapped to the nearest colours (grain and noise are their
+  // own dither); photographic content is dithered. Sprites are mapped over a background that
+  // was dithered once, as a game draws them.
+  const bool nearest = recipe.kind == ClipKind::kFlatShapes || recipe.kind == ClipKind::kScreen ||
+                       recipe.kind == ClipKind::kStillGrain || recipe.kind == ClipKind::kHandHeld ||
+                       recipe.kind == ClipKind::kPannedNoise;
+  RgbPicture background;
+  std::vector<uint8_t> ditheredBackground;
+  if (recipe.kind == ClipKind::kSprites) {
+    background = MakeLandscape(width, height, recipe.seed);
+    ditheredBackground = Dither(background, matcher);
+  }
   for (uint32_t f = 0; f < frames; ++f) {
     render(f, picture);
-    clip.frames.push_back(dithered ? Dither(picture, matcher) : MapToNearest(picture, matcher));
+    if (!ditheredBackground.empty()) {
+      std::vector<uint8_t> indexes = ditheredBackground;
+      for (size_t i = 0; i < indexes.size(); ++i) {
+        const uint8_t* p = &picture.rgb[3 * i];
+        if (!std::equal(p, p + 3, &background.rgb[3 * i])) indexes[i] = matcher.Nearest(p[0], p[1], p[2]);
+      }
+      clip.frames.push_back(std::move(indexes));
+    } else {
+      clip.frames.push_back(nearest ? MapToNearest(picture, matcher) : Dither(picture, matcher));
+    }
   }
   return clip;
 }

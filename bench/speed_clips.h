@@ -18,11 +18,16 @@ struct Clip {
 };
 
 enum class ClipKind {
-  kPannedNoise,    // noise at several scales panning sideways, a textured disc moving over it
-  kDitheredPhoto,  // a landscape with balls and a brick box moving over it, dithered
+  kFlatShapes,     // flat-coloured cartoon shapes moving over flat bands
+  kScreen,         // a desktop recording: windows, scrolling and typed text, a pointer
+  kSprites,        // lit balls and a brick box moving over a still, dithered landscape
+  kStillGrain,     // a still landscape under film grain that is new every frame
+  kSceneCuts,      // a cut to another scene every ten frames, each scene moving a little
+  kDitheredPhoto,  // a landscape with balls and a brick box moving over it, all dithered anew
   kTextureZoom,    // a slow zoom into a texture, turning slightly, dithered
-  kTextureTurn,    // a texture turning about the middle, dithered
   kFade,           // a landscape fading to black under a ball that moves, dithered
+  kHandHeld,       // a landscape through a camera that shakes, with sensor grain
+  kPannedNoise,    // noise at several scales panning sideways, a textured disc moving over it
 };
 
 enum class PaletteKind { kColourCube, kAdaptive };
@@ -37,9 +42,8 @@ struct ClipRecipe {
   int fineAmplitude = 0;                    // panned noise: pixel noise, +- in colour steps
 };
 
-// The family: panned noise at three speeds and scales, dithered photographs, a zoom and a turn
-// into textures and a fade, on colour-cube and adaptive palettes. `familySeed` varies every
-// clip's seed.
+// The family: one clip of each kind, on colour-cube and adaptive palettes. `familySeed` varies
+// every clip's seed.
 std::vector<ClipRecipe> ClipFamily(uint32_t familySeed = 0);
 
 Clip MakeClip(const ClipRecipe& recipe, uint32_t width, uint32_t height, uint32_t frames);

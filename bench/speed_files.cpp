@@ -12,22 +12,31 @@
 #include <vector>
 
 #include "bench/gif_clip.h"
-#include "toolsupport/picture/flic_writer.h"
+#include "platform/image/image.h"
 
 extern char** environ;
 
 namespace speedbench {
 namespace {
 
-bool WriteFlicClip(const std::string& path, const Clip& clip) {
-  FlicWriter writer;
-  FlicWriterInit(writer);
-  bool ok = CreateFlic(writer, path, static_cast<int>(clip.width), static_cast<int>(clip.height),
-                       -(100000 / kClipFramesPerSecond));
-  for (size_t f = 0; ok && f < clip.frames.size(); ++f) ok = WriteFlicFrame(writer, clip.palette.data(), clip.frames[f].data());
-  const bool closed = CloseFlic(writer) > 0 && !writer.error;
-  FlicWriterFree(writer);
-  return ok && closed;
+// Frame f as <stem>-NN.bmp, NN counting from 1; returns the series name for the frames.
+bool WriteBmpSeries(const std::string& stem, const Clip& clip, std::string& series) {
+  platform::Image image;
+  if (platform::AllocateImage(image, int32_t(clip.width), int32_t(clip.height), 8) != platform::ImageStatus::Ok) return false;
+  for (size_t i = 0; i < 256; ++i) {
+    for (size_t c = 0; c < 3; ++c) image.palette[4 * i + 2 - c] = clip.palette[3 * i + c];
+  }
+  image.coloursUsed = 256;
+  char number[32];
+  for (size_t f = 0; f < clip.frames.size(); ++f) {
+    for (uint32_t y = 0; y < clip.height; ++y) {
+      std::memcpy(image.RowFromTop(int32_t(y)), &clip.frames[f][size_t{y} * clip.width], clip.width);
+    }
+    std::snprintf(number, sizeof number, "-%02zu.bmp", f + 1);
+    if (platform::SaveImage(platform::ImageFormat::Bmp, stem + number, image, 0) != platform::ImageStatus::Ok) return false;
+  }
+  series = stem + "-??.bmp*1-" + std::to_string(clip.frames.size());
+  return true;
 }
 
 // The environment without a display, so that the program reports on standard error and never
@@ -58,11 +67,11 @@ bool WriteClipInputs(const std::string& folder, ClipFiles& files) {
   std::string stem = folder + "/" + files.name;
   for (char& c : stem) c = c == ' ' ? '-' : c;
   files.gif = stem + ".gif";
-  files.flic = stem + ".flc";
   files.video = stem + ".vnt";
   files.exactVideo = stem + "-exact.vnt";
   files.optimisedGif = stem + "-optimised.gif";
-  return WriteCroppedGif(files.gif, files.clip, 100 / kClipFramesPerSecond) && WriteFlicClip(files.flic, files.clip);
+  return WriteCroppedGif(files.gif, files.clip, 100 / kClipFramesPerSecond) &&
+         WriteBmpSeries(stem, files.clip, files.series);
 }
 
 double RunTimed(const std::vector<std::string>& words, double* cpuSeconds, const std::string& output,
@@ -103,8 +112,9 @@ double RunTimed(const std::vector<std::string>& words, double* cpuSeconds, const
 double RunCompressor(const std::string& program, const ClipFiles& files, const std::string& output,
                      const std::vector<std::string>& switches, double* cpuSeconds,
                      const std::vector<std::string>& settings) {
-  // /O only allows replacing the previous run's output; it changes nothing in the coding.
-  std::vector<std::string> words = {program, files.flic, output, "/O"};
+  // /O only allows replacing the previous run's output; it changes nothing in the coding. A
+  // series has no rate of its own: /F gives it the clip's.
+  std::vector<std::string> words = {program, files.series, output, "/O", "/F" + std::to_string(kClipFramesPerSecond)};
   words.insert(words.end(), switches.begin(), switches.end());
   return RunTimed(words, cpuSeconds, {}, settings);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The files both sides of the comparison decode and encode: each clip as a cropped GIF written
-// by giflib, as the GIF an optimiser makes of it, as a flic (the compressor's input) and as the
-// .vnt videos the compressor program makes from it.
+// by giflib, as the GIF an optimiser makes of it, as a numbered series of 8-bit BMP pictures
+// (the compressor's input, as a paint or capture program leaves frames) and as the
+// .vnt videos the compressor program makes from the series.
 #include <string>
 #include <vector>
 
@@ -13,20 +14,21 @@ namespace speedbench {
 struct ClipFiles {
   std::string name;  // the recipe's name
   Clip clip;
-  std::string gif, flic;
+  std::string gif;
+  std::string series;        // the BMP pictures' series name, as the compressor takes it
   std::string video;         // default settings
   std::string exactVideo;    // /N0/K0: every pixel index kept
   std::string optimisedGif;  // the optimiser's output; empty without the optimiser
   CodeLookupCounts videoCodes, exactVideoCodes;  // the codes of every frame of each video
 };
 
-// Frames per second of every clip; the GIF delay and the flic's rate say the same.
+// Frames per second of every clip; the GIF delay and the compressor's /F say the same.
 inline constexpr int kClipFramesPerSecond = 15;
 
 // The settings that keep every pixel index of the pictures.
 inline const std::vector<std::string> kExactSwitches = {"/N0/K0"};
 
-// Writes the GIF and the flic of files.clip into `folder` and names the other files there;
+// Writes the GIF and the BMP series of files.clip into `folder` and names the other files there;
 // false when a file cannot be written.
 bool WriteClipInputs(const std::string& folder, ClipFiles& files);
 
@@ -39,7 +41,7 @@ double RunTimed(const std::vector<std::string>& words, double* cpuSeconds = null
                 const std::string& output = {}, const std::vector<std::string>& settings = {},
                 int* exitCode = nullptr);
 
-// The compressor program with the given switches (none: its defaults) from the flic into
+// The compressor program with the given switches (none: its defaults) from the BMP series into
 // `output`, with the environment's variables changed by `settings` (see RunTimed).
 double RunCompressor(const std::string& program, const ClipFiles& files, const std::string& output,
                      const std::vector<std::string>& switches = {}, double* cpuSeconds = nullptr,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "bench/heap_counter.h"
@@ -18,6 +19,7 @@ constexpr double kExactDecodeRatioTarget = 3.0;  // /N0/K0 .vnt against the opti
 constexpr double kEncodeRatioTarget = 3.0;       // vantcw on every core against the GIF optimiser
 constexpr double kOneThreadEncodeRatioTarget = 1.3;  // vantcw on one thread against it
 constexpr int64_t kHeapTarget = 4 << 20;
+constexpr double kLosslessSizeTarget = 1.0;  // /N0/K0 .vnt bytes over the optimised GIF's
 
 std::string RunWord(const ClipFiles& files) {
   std::string word = files.name;
@@ -65,12 +67,12 @@ bool PrintDecodeSummary(const SummaryReporter& reporter, const std::vector<ClipF
     const double gif = reporter.Figure(gifRun, "frames/s"), vnt = reporter.Figure(videoRun, "frames/s");
     const double bits = reporter.Figure(videoRun, "bits/s");
     if (gif == 0 || vnt == 0 || bits == 0) {
-      std::printf("  %-16s GIF or .vnt 8-bit decoding not run\n", name);
+      std::printf("  %-17s GIF or .vnt 8-bit decoding not run\n", name);
       worst.missing = true;
       continue;
     }
     worst.Add(vnt / gif, files.name);
-    std::printf("  %-16s GIF %7.1f | .vnt 8-bit %8.1f, 16-bit %8.1f, doubled %8.1f | %4.2f ns/bit, %4.1f%% | ratio %5.2fx\n",
+    std::printf("  %-17s GIF %7.1f | .vnt 8-bit %8.1f, 16-bit %8.1f, doubled %8.1f | %4.2f ns/bit, %4.1f%% | ratio %5.2fx\n",
                 name, gif, vnt, reporter.Figure(VideoDecodeRun(files, "16bit"), "frames/s"),
                 reporter.Figure(VideoDecodeRun(files, "doubled"), "frames/s"), 1e9 / bits,
                 FurtherPixelPairShare(files.videoCodes), vnt / gif);
@@ -89,12 +91,12 @@ bool PrintExactDecodeSummary(const SummaryReporter& reporter, const std::vector<
     const double gif = reporter.Figure(gifRun, "frames/s"), vnt = reporter.Figure(videoRun, "frames/s");
     const double bits = reporter.Figure(videoRun, "bits/s");
     if (gif == 0 || vnt == 0 || bits == 0) {
-      std::printf("  %-16s not run\n", files.name.c_str());
+      std::printf("  %-17s not run\n", files.name.c_str());
       worst.missing = true;
       continue;
     }
     worst.Add(vnt / gif, files.name);
-    std::printf("  %-16s GIF %7.1f fps | .vnt %7.1f fps %7.1f Mbit/s %4.2f ns/bit, pixel pairs %4.1f%% second look-up | "
+    std::printf("  %-17s GIF %7.1f fps | .vnt %7.1f fps %7.1f Mbit/s %4.2f ns/bit, pixel pairs %4.1f%% second look-up | "
                 "ratio %5.2fx\n",
                 files.name.c_str(), gif, vnt, bits / 1e6, 1e9 / bits, FurtherPixelPairShare(files.exactVideoCodes),
                 vnt / gif);
@@ -129,12 +131,12 @@ bool PrintEncodeSummary(const SummaryReporter& reporter, const std::vector<ClipF
     const double oneFps = reporter.Figure(CompressorRun(files, true), "frames/s");
     const double gif = reporter.Figure(OptimiserRun(files), "frames/s");
     if (fps == 0 || cpu == 0 || oneFps == 0 || (haveOptimiser && gif == 0)) {
-      std::printf("  %-16s not run\n", name);
+      std::printf("  %-17s not run\n", name);
       worst.missing = worstOneThread.missing = true;
       continue;
     }
     const double pixels = double(files.clip.width) * files.clip.height;
-    std::printf("  %-16s vantcw %6.1f fps %5.1f ns/pixel (busy %4.2f) | one thread %6.1f fps %5.1f ns/pixel", name, fps,
+    std::printf("  %-17s vantcw %6.1f fps %5.1f ns/pixel (busy %4.2f) | one thread %6.1f fps %5.1f ns/pixel", name, fps,
                 1e9 / (fps * pixels), fps / cpu, oneFps, 1e9 / (oneFps * pixels));
     if (!haveOptimiser) {
       std::printf("\n");
@@ -170,21 +172,80 @@ bool PrintHeapSummary(const std::vector<ClipFiles>& clips) {
     const int64_t left = HeapInUseSinceStart();
     const int64_t blocks = HeapAllocationsSinceStart();
     if (figures.frames != static_cast<int>(files.clip.frames.size()) || !figures.streamed) {
-      std::printf("  %-16s the video did not play streamed from disk\n", name);
+      std::printf("  %-17s the video did not play streamed from disk\n", name);
       met = false;
       continue;
     }
     const int64_t beyond = peak - static_cast<int64_t>(figures.frameBufferBytes + figures.ringBytes);
     met = met && beyond < kHeapTarget;
-    std::printf("  %-16s peak %7.1f KB: frame buffer %6.1f KB, ring %6.1f KB, beyond them %6.1f KB "
+    std::printf("  %-17s peak %7.1f KB: frame buffer %6.1f KB, ring %6.1f KB, beyond them %6.1f KB "
                 "(target < 4 MB: %s)\n"
-                "  %-16s handle's peak figure %6.1f KB; blocks allocated: %jd in all, %jd while playing the "
+                "  %-17s handle's peak figure %6.1f KB; blocks allocated: %jd in all, %jd while playing the "
                 "frames; %jd bytes left after closing\n",
                 name, peak / 1024.0, figures.frameBufferBytes / 1024.0, figures.ringBytes / 1024.0, beyond / 1024.0,
                 Verdict(beyond < kHeapTarget), "", figures.handlePeakMemory / 1024.0, static_cast<intmax_t>(blocks),
                 static_cast<intmax_t>(blocksInFrames), static_cast<intmax_t>(left));
   }
   return met;
+}
+
+// Karp-Flatt: the share of the work that did not run in parallel, from the speed-up on
+// `threads` threads over one; 1 (all of it) when the threads gained nothing.
+double SerialShare(double oneThreadSeconds, double seconds, unsigned threads) {
+  if (threads < 2 || seconds <= 0) return 1;
+  const double speedUp = oneThreadSeconds / seconds;
+  return std::clamp((1 / speedUp - 1.0 / threads) / (1 - 1.0 / threads), 0.0, 1.0);
+}
+
+// One line a kind with every figure the targets are set on, and the family's worst of each.
+bool PrintKindTable(const SummaryReporter& reporter, const std::vector<ClipFiles>& clips, bool haveOptimiser) {
+  if (!haveOptimiser) return true;
+  unsigned threads = 0;
+  CompressorThreads(threads);
+  std::printf("\nPer kind: decoding the /N0/K0 video against giflib on the gifsicle -O3 GIF (one core), encoding\n"
+              "against gifsicle -O3 on %u threads and on one, cores busy, the serial share (Karp-Flatt, from the\n"
+              "speed-up on %u threads) and the /N0/K0 video's size over the gifsicle GIF's\n",
+              threads, threads);
+  std::printf("  %-18s %8s %9s %9s %6s %7s %9s\n", "clip", "decode", "encode", "one", "busy", "serial", "lossless");
+  WorstClip decode, encode, one, size;
+  double mostSerial = 0;
+  std::string mostSerialClip;
+  for (const ClipFiles& files : clips) {
+    const double gifDecode = reporter.Figure(OptimisedGifDecodeRun(files), "frames/s");
+    const double vntDecode = reporter.Figure(ExactDecodeRun(files), "frames/s");
+    const double fps = reporter.Figure(CompressorRun(files, false), "frames/s");
+    const double cpu = reporter.Figure(CompressorRun(files, false), "cpu frames/s");
+    const double oneFps = reporter.Figure(CompressorRun(files, true), "frames/s");
+    const double gif = reporter.Figure(OptimiserRun(files), "frames/s");
+    if (gifDecode == 0 || vntDecode == 0 || fps == 0 || cpu == 0 || oneFps == 0 || gif == 0) {
+      std::printf("  %-18s not run\n", files.name.c_str());
+      decode.missing = encode.missing = one.missing = size.missing = true;
+      continue;
+    }
+    const double lossless = double(std::filesystem::file_size(files.exactVideo)) /
+                            double(std::filesystem::file_size(files.optimisedGif));
+    const double serial = SerialShare(1 / oneFps, 1 / fps, threads);
+    decode.Add(vntDecode / gifDecode, files.name);
+    encode.Add(fps / gif, files.name);
+    one.Add(oneFps / gif, files.name);
+    // The worst size is the largest: kept as its inverse.
+    size.Add(1 / lossless, files.name);
+    if (mostSerialClip.empty() || serial > mostSerial) mostSerial = serial, mostSerialClip = files.name;
+    std::printf("  %-18s %7.2fx %8.2fx %8.2fx %6.2f %6.0f%% %9.3f\n", files.name.c_str(), vntDecode / gifDecode,
+                fps / gif, oneFps / gif, fps / cpu, 100 * serial, lossless);
+  }
+  bool met = decode.Print("decode ratio", kExactDecodeRatioTarget);
+  met = encode.Print(("encode ratio on " + std::to_string(threads) + " threads").c_str(), kEncodeRatioTarget) && met;
+  met = one.Print("encode ratio on one thread", kOneThreadEncodeRatioTarget) && met;
+  if (!mostSerialClip.empty()) std::printf("  family largest serial share %5.0f%% on %s\n", 100 * mostSerial, mostSerialClip.c_str());
+  if (size.clip.empty() || size.missing) {
+    std::printf("  family largest lossless size: not every clip was measured (target <= %.2f: MISSED)\n", kLosslessSizeTarget);
+    return false;
+  }
+  const bool small = 1 / size.ratio <= kLosslessSizeTarget;
+  std::printf("  family largest lossless size %6.3f of the GIF on %s (target <= %.2f: %s)\n", 1 / size.ratio,
+              size.clip.c_str(), kLosslessSizeTarget, Verdict(small));
+  return met && small;
 }
 
 }  // namespace
@@ -228,7 +289,8 @@ bool PrintSummary(const SummaryReporter& reporter, const std::vector<ClipFiles>&
   const bool exact = PrintExactDecodeSummary(reporter, clips, haveOptimiser);
   const bool encode = PrintEncodeSummary(reporter, clips, haveOptimiser);
   const bool heap = PrintHeapSummary(clips);
-  return decode && exact && encode && heap;
+  const bool kinds = PrintKindTable(reporter, clips, haveOptimiser);
+  return decode && exact && encode && heap && kinds;
 }
 
 }  // namespace speedbench

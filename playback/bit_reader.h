@@ -46,8 +46,8 @@ class BitReader {
   bool Overrun() const { return static_cast<uint64_t>(count_) < paddingBits_; }
 
   // Tops the buffer up to at least kHeldAfterRefill bits; callable with any number held.
-  void Refill() {
-    if (end_ - next_ >= 8) {
+  [[gnu::always_inline]] void Refill() {
+    if (end_ - next_ >= 8) [[likely]] {
       uint64_t word;
       std::memcpy(&word, next_, 8);
       bits_ |= word << count_;
@@ -55,14 +55,9 @@ class BitReader {
       count_ |= 56;
       return;
     }
-    while (count_ <= 56) {
-      if (next_ < end_) {
-        bits_ |= uint64_t{*next_++} << count_;
-      } else {
-        paddingBits_ += 8;  // a zero byte past the end
-      }
-      count_ += 8;
-    }
+    // Through a copy: a call on this reader itself would keep it in memory in every loop that
+    // reads with it.
+    *this = RefilledNearEnd(*this);
   }
   static constexpr int kHeldAfterRefill = 56;
 
@@ -70,6 +65,19 @@ class BitReader {
   uint32_t PeekHeld(int n) const { return static_cast<uint32_t>(bits_ & ((uint64_t{1} << n) - 1)); }
 
  private:
+  // The reader refilled from the last bytes one at a time, and zeros past them.
+  [[gnu::noinline]] static BitReader RefilledNearEnd(BitReader reader) {
+    while (reader.count_ <= 56) {
+      if (reader.next_ < reader.end_) {
+        reader.bits_ |= uint64_t{*reader.next_++} << reader.count_;
+      } else {
+        reader.paddingBits_ += 8;  // a zero byte past the end
+      }
+      reader.count_ += 8;
+    }
+    return reader;
+  }
+
   const uint8_t* next_;
   const uint8_t* end_;
   uint64_t bits_ = 0;          // buffered bits, the next one in bit 0

@@ -12,7 +12,7 @@ void SetEntry(VideoTree& tree, size_t at, uint8_t bits, uint32_t value) {
 
 void SetLeaf(VideoTree& tree, size_t at, uint32_t node, uint32_t used) {
   for (uint32_t i = 0; i < 3; ++i) {
-    if (tree.escape[i] == node) return SetEntry(tree, at, static_cast<uint8_t>(used | kTableEscape), i);
+    if (tree.escape[i] == node) return SetEntry(tree, at, static_cast<uint8_t>(used | kTableLeaf), kEscapeValue + i);
   }
   SetEntry(tree, at, static_cast<uint8_t>(used | kTableLeaf), tree.nodes[node].entry & 0xFFFF);
 }

@@ -6,8 +6,9 @@
 // for the codes that begin with the k bits of i; subtables follow. Each entry is a byte of
 // codeBits and a word of codeValues. The byte holds in bits 0-5 the bits the code takes (so
 // far) and in bits 6-7 its kind, which says what the word is:
-// - kTableLeaf: the symbol as stored in the file;
-// - kTableEscape: the escape leaf's number: the symbol is that recent value;
+// - kTableLeaf: the symbol as stored in the file, or for an escape leaf kEscapeValue plus its
+//   number: the symbol is that recent value (a value past 16 bits, so that the word alone tells
+//   an escape from a symbol, and the byte of a finished code is its length alone);
 // - kTableSubtable: the code goes on; its next s bits (s in bits 26-31) index the subtable that
 //   starts at entry bits 0-25;
 // - kTableDeep: the code goes on bit by bit from that node.
@@ -23,8 +24,9 @@
 #include "playback/bit_reader.h"
 #include "playback/tree_tables.h"
 
-constexpr uint8_t kTableLeaf = 0 << 6, kTableEscape = 1 << 6, kTableSubtable = 2 << 6, kTableDeep = 3 << 6;
+constexpr uint8_t kTableLeaf = 0 << 6, kTableSubtable = 2 << 6, kTableDeep = 3 << 6;
 constexpr uint8_t kTableKind = 3 << 6;
+constexpr uint32_t kEscapeValue = 0x10000;
 constexpr uint8_t kTableFurther = 2 << 6;  // a subtable or a walk: the code is not finished
 constexpr uint8_t kTableCodeBits = 63;
 // Bits of each tree's first table.
@@ -59,9 +61,7 @@ struct TableDecoder {
   // Decodes one symbol, K being the tree's first table bits, and returns its stored value. At
   // least kMaxTableCodeBits bits must be held; a longer code refills as it goes.
   //
-  // Leaves and escape leaves of the first table take one path without branches: noisy pictures
-  // code pixel pairs that repeat the recent ones about as often as any other, so a branch on
-  // either would be mispredicted much of the time.
+  // Leaves and escape leaves of the first table take one path without branches (see TakeRecent).
   template <int K, bool Counted = false>
   [[gnu::always_inline]] uint32_t Decode(BitReader& bits) {
     const uint32_t index = bits.PeekHeld(K);
@@ -74,32 +74,37 @@ struct TableDecoder {
     if (found & kTableFurther) [[unlikely]] {
       Resolve(bits, found, value);
     } else {
-      bits.SkipBits(found & kTableCodeBits);
+      bits.SkipBits(found);  // a leaf's byte is its length
     }
-    // An escape leaf's word is the number of the recent value it stands for. Every choice here
-    // is a coin toss to the branch predictor: conditional moves instead.
-    const uint32_t recent = Either(value == 1, recent1, Either(value == 2, recent2, recent0));
-    value = Either((found & kTableEscape) != 0, recent, value);
-    const bool changed = value != recent0;
-    recent2 = Either(changed, recent1, recent2);
-    recent1 = Either(changed, recent0, recent1);
-    recent0 = value;
-    return value;
+    return TakeRecent(value);
   }
 
  private:
-  // `yes` when the condition holds, else `no`, by a conditional move: the compiler turns the
-  // plain choice into a branch whatever it is told of the odds.
-  static uint32_t Either(bool condition, uint32_t yes, uint32_t no) {
+  // The symbol of a word (a stored value, or kEscapeValue + i for recent value i), with the
+  // recent values moved on. Every choice here is a coin toss to the branch predictor: on noisy
+  // pictures pixel pairs repeat the recent ones about as often as not. So conditional moves, in
+  // one block, each on the flags of one comparison: the compiler would turn plain choices into
+  // branches whatever it is told of the odds, or set and test a flag for each.
+  [[gnu::always_inline]] uint32_t TakeRecent(uint32_t value) {
 #if defined(__x86_64__)
-    asm("test %[condition], %[condition]\n\tcmovnz %[yes], %[no]"
-        : [no] "+r"(no)
-        : [condition] "r"(condition), [yes] "r"(yes)
+    asm("cmp %[escape0], %[value]\n\t"
+        "cmove %[recent0], %[value]\n\t"
+        "cmp %[escape1], %[value]\n\t"
+        "cmove %[recent1], %[value]\n\t"
+        "cmp %[escape2], %[value]\n\t"
+        "cmove %[recent2], %[value]\n\t"
+        "cmp %[recent0], %[value]\n\t"
+        "cmovne %[recent1], %[recent2]\n\t"
+        "cmovne %[recent0], %[recent1]\n\t"
+        "mov %[value], %[recent0]"
+        : [value] "+r"(value), [recent0] "+r"(recent0), [recent1] "+r"(recent1), [recent2] "+r"(recent2)
+        : [escape0] "i"(kEscapeValue), [escape1] "i"(kEscapeValue + 1), [escape2] "i"(kEscapeValue + 2)
         : "cc");
-    return no;
 #else
-    return condition ? yes : no;
+    if (value >= kEscapeValue) value = value == kEscapeValue ? recent0 : value == kEscapeValue + 1 ? recent1 : recent2;
+    if (value != recent0) recent2 = recent1, recent1 = recent0, recent0 = value;
 #endif
+    return value;
   }
 
   // A code that goes on past the first table: through subtables, then bit by bit past them.
@@ -120,7 +125,7 @@ struct TableDecoder {
     found = kTableLeaf;
     value = nodes[node].entry & 0xFFFF;
     for (uint32_t i = 0; i < 3; ++i) {
-      if (node == escapeNodes[i]) found = kTableEscape, value = i;
+      if (node == escapeNodes[i]) value = kEscapeValue + i;
     }
   }
 };

@@ -201,7 +201,7 @@ class NoDrawer {
 // Reads the symbols of one frame of `total` blocks and hands the blocks to the drawer. With
 // Counted, each tree decoder counts its codes and those that needed more than one look-up.
 template <bool Counted, class Drawer>
-void DecodeBlocks(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees, uint64_t total, Drawer& draw,
+[[gnu::always_inline]] inline void DecodeBlocks(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees, uint64_t total, Drawer& draw,
                   CodeLookupCounts* counts = nullptr) {
   // The reader, tables and recent values are locals: stores of pixels could alias anything in
   // memory, and the compiler would have to reload what they might have changed.
@@ -261,13 +261,38 @@ void DecodeBlocks(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& tr
 }
 
 template <typename Pixel, bool Doubled, bool Mapped>
-void DrawFrame(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees, DestinationDescriptor& d) {
+[[gnu::always_inline]] inline void DrawFrameBody(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees,
+                                                 DestinationDescriptor& d) {
   std::array<uint16_t, 256> table16;
   if constexpr (sizeof(Pixel) == 2) {
     for (int i = 0; i < 256; ++i) table16[i] = d.colorTable16[trees.colorMap[i]];
   }
   BlockDrawer<Pixel, Doubled, Mapped> draw(d, trees.colorMap.data(), table16.data());
   DecodeBlocks<false>(chunk, chunkSize, trees, uint64_t{d.blocksPerRow} * d.blockRows, draw);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop built for processors with the BMI2 shifts: a shift by the code's length is then
+// one instruction of one cycle that leaves the flags alone, and the next code's bits wait on
+// little else.
+template <typename Pixel, bool Doubled, bool Mapped>
+__attribute__((target("bmi,bmi2"))) void DrawFrameWithShifts(const uint8_t* chunk, size_t chunkSize,
+                                                            const DecoderTrees& trees, DestinationDescriptor& d) {
+  DrawFrameBody<Pixel, Doubled, Mapped>(chunk, chunkSize, trees, d);
+}
+
+bool HaveShifts() {
+  static const bool have = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("bmi");
+  return have;
+}
+#endif
+
+template <typename Pixel, bool Doubled, bool Mapped>
+void DrawFrame(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees, DestinationDescriptor& d) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HaveShifts()) return DrawFrameWithShifts<Pixel, Doubled, Mapped>(chunk, chunkSize, trees, d);
+#endif
+  DrawFrameBody<Pixel, Doubled, Mapped>(chunk, chunkSize, trees, d);
 }
 
 }  // namespace

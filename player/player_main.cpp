@@ -60,8 +60,9 @@ bool LastLoop(int32_t& loopsLeft) {
 }
 
 std::string OpenName(const std::string& name) {
-  // A name without an extension gets the video extension, spelled as the file is.
-  if (FindExtension(name) == std::string::npos) return platform::NameForOpening(name, ".Vnt");
+  // A name without an extension is the file itself when there is one, else it gets the video
+  // extension, spelled as the file is.
+  if (FindExtension(name) == std::string::npos) return platform::NameForOpeningAsGiven(name, ".Vnt");
   return name;
 }
 

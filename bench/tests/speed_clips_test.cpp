@@ -130,7 +130,7 @@ TEST(ClipFamily, EveryClipMovesWithManyColoursAndEachSeedGivesItsOwnPictures) {
     const Clip clip = MakeClip(recipe, kWidth, kHeight, kFrames);
     ASSERT_EQ(clip.frames.size(), kFrames);
     for (const auto& frame : clip.frames) ASSERT_EQ(frame.size(), size_t{kWidth} * kHeight);
-    EXPECT_GT(ChangedBlockShare(clip), 0.1);
+    EXPECT_GT(ChangedBlockShare(clip), 0.02);
     std::set<uint8_t> used;
     for (const auto& frame : clip.frames) used.insert(frame.begin(), frame.end());
     EXPECT_GE(used.size(), 32u);
@@ -141,32 +141,47 @@ TEST(ClipFamily, EveryClipMovesWithManyColoursAndEachSeedGivesItsOwnPictures) {
   }
 }
 
-TEST(ClipFamily, NoisePansByItsStepWhileZoomsAndTurnsMoveNoBlockAsAWhole) {
-  for (const char* name : {"noise1-cube", "noise3-adaptive", "noise7-cube"}) {
-    SCOPED_TRACE(name);
-    const ClipRecipe& recipe = Recipe(name);
-    const Clip clip = MakeClip(recipe, kWidth, kHeight, kFrames);
-    // Where the disc is not, a pixel shows what the pixel `pan` to its right showed before.
-    uint64_t same = 0, samePlusOne = 0, pixels = 0;
-    for (size_t f = 1; f < clip.frames.size(); ++f) {
-      for (int64_t y = 0; y < kHeight; ++y) {
-        for (int64_t x = 0; x + recipe.pan + 1 < kWidth; ++x) {
-          same += At(clip, f, x, y) == At(clip, f - 1, x + recipe.pan, y);
-          samePlusOne += At(clip, f, x, y) == At(clip, f - 1, x + recipe.pan + 1, y);
-          ++pixels;
-        }
+TEST(ClipFamily, NoisePansByItsStepWhileZoomsMoveNoBlockAsAWhole) {
+  const ClipRecipe& recipe = Recipe("noise3-adaptive");
+  const Clip clip = MakeClip(recipe, kWidth, kHeight, kFrames);
+  // Where the disc is not, a pixel shows what the pixel `pan` to its right showed before.
+  uint64_t same = 0, samePlusOne = 0, pixels = 0;
+  for (size_t f = 1; f < clip.frames.size(); ++f) {
+    for (int64_t y = 0; y < kHeight; ++y) {
+      for (int64_t x = 0; x + recipe.pan + 1 < kWidth; ++x) {
+        same += At(clip, f, x, y) == At(clip, f - 1, x + recipe.pan, y);
+        samePlusOne += At(clip, f, x, y) == At(clip, f - 1, x + recipe.pan + 1, y);
+        ++pixels;
       }
     }
-    EXPECT_GT(double(same) / double(pixels), 0.8);
-    EXPECT_LT(double(samePlusOne) / double(pixels), 0.4);
-    EXPECT_GT(ShiftedBlockShare(clip, 1, 8), 0.8);
   }
-  for (const char* name : {"zoom-adaptive", "turn-cube"}) {
-    SCOPED_TRACE(name);
-    const Clip clip = MakeClip(Recipe(name), kWidth, kHeight, 3);
-    EXPECT_LT(ShiftedBlockShare(clip, 1, 8), 0.05);
-    EXPECT_LT(ShiftedBlockShare(clip, 2, 8), 0.05);
-  }
+  EXPECT_GT(double(same) / double(pixels), 0.8);
+  EXPECT_LT(double(samePlusOne) / double(pixels), 0.4);
+  EXPECT_GT(ShiftedBlockShare(clip, 1, 8), 0.8);
+
+  const Clip zoom = MakeClip(Recipe("zoom-adaptive"), kWidth, kHeight, 3);
+  EXPECT_LT(ShiftedBlockShare(zoom, 1, 8), 0.05);
+  EXPECT_LT(ShiftedBlockShare(zoom, 2, 8), 0.05);
+}
+
+// Share of 4 x 4 blocks of frame f that differ from frame f - 1.
+double ChangedAt(const Clip& clip, size_t f) {
+  Clip pair;
+  pair.width = clip.width, pair.height = clip.height;
+  pair.frames = {clip.frames[f - 1], clip.frames[f]};
+  return ChangedBlockShare(pair);
+}
+
+TEST(ClipFamily, StillBackgroundsStayWhileGrainAndCutsChangeEveryBlock) {
+  // Sprites leave most of a still background as it was; grain and a shaking camera change
+  // nearly every block; a cut changes every block where the frames within a scene change less.
+  EXPECT_LT(ChangedAt(MakeClip(Recipe("sprites-adaptive"), kWidth, kHeight, 2), 1), 0.5);
+  EXPECT_LT(ChangedAt(MakeClip(Recipe("screen-adaptive"), kWidth, kHeight, 2), 1), 0.5);
+  EXPECT_GT(ChangedAt(MakeClip(Recipe("grain-cube"), kWidth, kHeight, 2), 1), 0.9);
+  EXPECT_GT(ChangedAt(MakeClip(Recipe("handheld-adaptive"), kWidth, kHeight, 2), 1), 0.9);
+  const Clip cuts = MakeClip(Recipe("cuts-adaptive"), kWidth, kHeight, 12);
+  EXPECT_GT(ChangedAt(cuts, 10), 0.95);
+  EXPECT_LT(ChangedAt(cuts, 9), ChangedAt(cuts, 10));
 }
 
 }  // namespace

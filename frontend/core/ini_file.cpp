@@ -85,8 +85,13 @@ std::string IniFile::Text() const {
 
 bool IniFile::Save(const std::string& path, int* error) const {
   const std::filesystem::path target(path);
+  // A folder that cannot be made is the reason: writing the file would only find it missing.
   std::error_code made;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), made);
+  if (made) {
+    if (error != nullptr) *error = made.value();
+    return false;
+  }
   // A new settings file is the user's alone.
   return SaveTextFile(path, Text(), 0600, error);
 }

@@ -20,8 +20,8 @@ class IniFile {
   bool Load(const std::string& path);
   void Parse(const std::string& text);
   std::string Text() const;
-  // Makes the directory when needed; false when the file could not be written, with the
-  // system's reason (an errno) in `error` when one is given.
+  // Makes the directory when needed; false when it could not be made or the file could not be
+  // written, with the system's reason (an errno) in `error` when one is given.
   bool Save(const std::string& path, int* error = nullptr) const;
 
   std::optional<std::string> Value(const std::string& section, const std::string& key) const;

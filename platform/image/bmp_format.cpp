@@ -86,6 +86,32 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
   return static_cast<uint8_t>(uint64_t{field} * 255 / top);
 }
 
+// One uncompressed row: 8-bit and 24-bit rows are the picture's own bytes; 1- and 4-bit indexes
+// are unpacked, the first pixel in the high bits; 16- and 32-bit pixels go through the masks.
+void ReadRow(const uint8_t* in, const BmpHeader& header, const uint32_t masks[3], uint8_t* out) {
+  const auto width = static_cast<size_t>(header.width);
+  switch (header.bits) {
+    case 8: std::memcpy(out, in, width); return;
+    case 24: std::memcpy(out, in, 3 * width); return;
+    case 1:
+    case 4: {
+      const uint32_t perByte = 8 / header.bits, top = 8 - header.bits, mask = (1u << header.bits) - 1;
+      for (size_t x = 0; x < width; ++x) {
+        const uint32_t shift = top - header.bits * static_cast<uint32_t>(x % perByte);
+        out[x] = static_cast<uint8_t>(in[x / perByte] >> shift & mask);
+      }
+      return;
+    }
+    default:
+      for (size_t x = 0; x < width; ++x) {
+        const uint32_t value = header.bits == 16 ? LoadLE16(in + x * 2) : LoadLE32(in + x * 4);
+        out[x * 3 + 0] = Channel(value, masks[2]);
+        out[x * 3 + 1] = Channel(value, masks[1]);
+        out[x * 3 + 2] = Channel(value, masks[0]);
+      }
+  }
+}
+
 // Run-length frames: the stream writes into rows counted from the bottom.
 ImageStatus DecodeRle(const uint8_t* data, size_t size, const BmpHeader& header, Picture& picture) {
   const bool four = header.compression == kRle4;
@@ -183,23 +209,7 @@ ImageStatus BmpLoad(const std::string& path, Picture& picture) {
   for (int64_t row = 0; row < header.height; ++row) {
     const uint8_t* in = pixels + stride * row;
     uint8_t* out = picture.Row(static_cast<int32_t>(header.topDown ? row : header.height - 1 - row));
-    for (int64_t x = 0; x < header.width; ++x) {
-      switch (header.bits) {
-        case 1: case 4: case 8: {
-          uint64_t bitPos = x * header.bits;
-          out[x] = static_cast<uint8_t>((in[bitPos / 8] >> (8 - header.bits - bitPos % 8)) &
-                                        ((1u << header.bits) - 1));
-          break;
-        }
-        case 24: std::memcpy(out + x * 3, in + x * 3, 3); break;
-        default: {
-          uint32_t value = header.bits == 16 ? LoadLE16(in + x * 2) : LoadLE32(in + x * 4);
-          out[x * 3 + 0] = Channel(value, masks[2]);
-          out[x * 3 + 1] = Channel(value, masks[1]);
-          out[x * 3 + 2] = Channel(value, masks[0]);
-        }
-      }
-    }
+    ReadRow(in, header, masks, out);
   }
   return ImageStatus::Ok;
 }

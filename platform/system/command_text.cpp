@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -38,6 +40,21 @@ bool IsSwitchWord(const std::string& argument) {
   if (NameExists(argument)) return false;
   const size_t lastSlash = argument.rfind('/');
   return lastSlash == 0 || !DirectoryExists(argument.substr(0, lastSlash));
+}
+
+std::string UncarriedArgument(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i] ? argv[i] : "";
+    const auto quotes = std::count(argument.begin(), argument.end(), '"');
+    if (quotes == 0) continue;
+    if (!IsSwitchWord(argument)) {
+      return argument + ": a name cannot hold a double quote (\").";
+    }
+    if (quotes % 2 != 0) {
+      return argument + ": the double quote (\") of this switch is not closed.";
+    }
+  }
+  return {};
 }
 
 std::string BuildCommandText(int argc, const char* const* argv) {

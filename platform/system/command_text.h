@@ -15,4 +15,10 @@ bool IsSwitchWord(const std::string& argument);
 // word.
 std::string BuildCommandText(int argc, const char* const* argv);
 
+// Double quotes enclose names in a command text and nothing escapes them, so a name that holds
+// one, or a switch word with a quote left open, would be read as other words. The reason that
+// refuses the first such argument, naming it and the character; empty when every argument can be
+// carried.
+std::string UncarriedArgument(int argc, const char* const* argv);
+
 }  // namespace platform

@@ -20,6 +20,11 @@ bool Exists(const std::string& name) {
   return stat(name.c_str(), &info) == 0;
 }
 
+bool IsRegularFile(const std::string& name) {
+  struct stat info {};
+  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 std::string NameForOpening(const std::string& base, const std::string& extension) {
@@ -28,6 +33,10 @@ std::string NameForOpening(const std::string& base, const std::string& extension
     if (Exists(base + spelling)) return base + spelling;
   }
   return base + extension;
+}
+
+std::string NameForOpeningAsGiven(const std::string& name, const std::string& extension) {
+  return IsRegularFile(name) ? name : NameForOpening(name, extension);
 }
 
 std::string NameForCreating(const std::string& base, const std::string& extension) {

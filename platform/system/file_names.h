@@ -9,6 +9,11 @@ namespace platform {
 // them exists, the given spelling.
 std::string NameForOpening(const std::string& base, const std::string& extension);
 
+// For opening a name that has no extension: the name itself when it is an existing regular file
+// (a file manager hands over the file it typed by its content, whatever its name), else
+// NameForOpening.
+std::string NameForOpeningAsGiven(const std::string& name, const std::string& extension);
+
 // A file to be created gets the lower-case extension.
 std::string NameForCreating(const std::string& base, const std::string& extension);
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/system/command_text.h"
+
 namespace platform {
 namespace {
 
@@ -43,6 +45,10 @@ std::optional<int> AnswerHelpAndVersion(int argc, const char* const* argv, const
   }
   if (help) return Write(out, UsageForTerminal(usage)) ? 0 : 1;
   if (version) return Write(out, std::string(program) + " " + ToolkitVersion() + "\n") ? 0 : 1;
+  if (const std::string refused = UncarriedArgument(argc, argv); !refused.empty()) {
+    Write(errors, std::string(program) + ": " + refused + "\n");
+    return 1;
+  }
   return std::nullopt;
 }
 

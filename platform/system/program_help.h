@@ -13,7 +13,8 @@ const char* ToolkitVersion();
 // other than "--help" and "--version" is an unknown switch: it is named and the usage goes to
 // `errors`, exit code 1. Else "--help" writes the usage to `out` and "--version" one line, the
 // program's name and the version, both with exit code 0. A usage or version line that cannot be
-// written gives 1. Nothing (the run goes on) when no word begins with "--".
+// written gives 1. Then an argument that no command text can carry (UncarriedArgument) is refused
+// with its reason on `errors`, exit code 1. Nothing (the run goes on) when none of these applies.
 std::optional<int> AnswerHelpAndVersion(int argc, const char* const* argv, const char* program,
                                         const std::string& usage, std::FILE* out = stdout,
                                         std::FILE* errors = stderr);

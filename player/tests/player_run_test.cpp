@@ -121,6 +121,19 @@ TEST_F(PlayerRun, TheVideoExtensionIsTriedInEachSpelling) {
   EXPECT_EQ(shown, Frames(16, 5));  // lower case before upper case
 }
 
+// A file named without an extension (as a file manager hands it over when it knows the file by
+// its content) is played as named; a folder of that name is no file, so the extension is added.
+TEST_F(PlayerRun, AFileWithoutExtensionIsPlayedAsNamed) {
+  const std::string bare = dir.File("clip"), folder = dir.File("movies");
+  std::filesystem::copy_file(b.path(), bare);
+  std::filesystem::copy_file(a.path(), bare + ".Vnt");
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(a.path(), folder + ".vnt");
+  EXPECT_EQ(Play(Quoted(bare) + " " + Quoted(folder) + " /F /J"), 0);
+  EXPECT_EQ(shown, Frames(24, 4) + Frames(16, 5));
+  EXPECT_TRUE(dialogs.asked().empty());
+}
+
 TEST_F(PlayerRun, OneVideoLoopsAndEachPictureIsShown) {
   std::vector<int> wrong;
   onFrame = [&](VantVideo& video) {

@@ -69,10 +69,8 @@ void ListBitmaps(CommandContext& context) {
 void ListFileSlots(CommandContext& context) {
   std::vector<std::string> lines;
   for (int slot = 0; slot < kFileSlotCount; ++slot) {
-    const toolsupport::BufferedFile* file = context.files.File(slot);
-    if (file == nullptr) continue;
-    const char* name = file->Name();
-    lines.push_back("Number: " + std::to_string(kFileNumberBase + slot) + "  File: " + (name != nullptr ? name : ""));
+    if (context.files.File(slot) == nullptr) continue;
+    lines.push_back("Number: " + std::to_string(kFileNumberBase + slot) + "  File: " + context.files.Name(slot));
   }
   ListLines(context, context.screen, lines);
 }

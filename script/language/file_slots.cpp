@@ -107,4 +107,14 @@ toolsupport::BufferedFile* FileSlots::File(int slot) {
   return &slots_[slot]->file;
 }
 
+std::string FileSlots::Name(int slot) const {
+  if (slot < 0 || slot >= kFileSlotCount || slots_[slot] == nullptr) return {};
+  const Slot& listed = *slots_[slot];
+  return listed.listedName.empty() ? listed.name : listed.listedName;
+}
+
+void FileSlots::SetName(int slot, const std::string& name) {
+  if (slot >= 0 && slot < kFileSlotCount && slots_[slot] != nullptr) slots_[slot]->listedName = name;
+}
+
 }  // namespace script

@@ -44,6 +44,12 @@ class FileSlots {
   std::string CloseAll();
   // The open file of the slot, null for a free or invalid slot.
   toolsupport::BufferedFile* File(int slot);
+  // The name the slot's file is known by (a created file's, not its temporary's), empty for a
+  // free or invalid slot.
+  std::string Name(int slot) const;
+  // Lists the slot's file by another name, as a spool file by the printer it stands for; its
+  // failures still name the file itself.
+  void SetName(int slot, const std::string& name);
   // The failure of the slot's writes so far, as Close would say it; empty when there is none.
   std::string WriteFailure(int slot);
 
@@ -52,6 +58,7 @@ class FileSlots {
     toolsupport::BufferedFile file{kFileSlotBufferSize};
     platform::FileReplacement replacement;  // a created file's temporary name
     std::string name;                       // as the script gave it
+    std::string listedName;                 // SetName's, when it differs
   };
   std::array<std::unique_ptr<Slot>, kFileSlotCount> slots_;
 };

@@ -29,8 +29,8 @@ enum PlayOption : uint32_t {
   kPlayNoWindow = 0x0400,     // no window needed: frames are not decoded into it
 };
 
-// Plays `video` (the number 3000 to 3031 of an open slot, else a file name; ".vnt" is tried when
-// it has no extension) with its top-left corner at (x, y) of the script's coordinates (-1
+// Plays `video` (the number 3000 to 3031 of an open slot, else a file name as VideoFileName makes
+// it) with its top-left corner at (x, y) of the script's coordinates (-1
 // centres in the window; any other position gets the coordinate offsets added and is then
 // rounded down to a multiple of 4 across), `count` times through (below 0: until Escape).
 // False when the file cannot be opened or the memory for the playback cannot be had; a count

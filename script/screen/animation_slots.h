@@ -53,7 +53,7 @@ class AnimationSlots {
   AnimationSlots& operator=(const AnimationSlots&) = delete;
   ~AnimationSlots();
 
-  // Opens the video into the first free slot: ".vnt" added to a name without extension,
+  // Opens the video into the first free slot (the name as VideoFileName makes it),
   // options 1 never skip late frames, 2 preload, the sound tracks of `tracks`. -1 when no slot
   // is free or the video cannot be opened.
   int Open(const std::string& name, int32_t options);
@@ -77,7 +77,8 @@ class AnimationSlots {
   std::array<AnimationSlot, kAnimationSlotCount> slots_;
 };
 
-// A video's file name as it is opened: '\\' read as '/', ".vnt" tried when it has no extension.
+// A video's file name as it is opened: '\\' read as '/'; a name without extension is the file
+// itself when there is one, else ".vnt" is tried.
 std::string VideoFileName(const std::string& name);
 // The video's palette as it is now.
 Palette VideoPalette(const VantVideo& video);

@@ -59,7 +59,9 @@ void BeginPrinting(FileSlots& files, PrintFile& print, const std::string& name) 
   if (print.slot == kNoSlot) {
     unlink(spool.c_str());
     spool.clear();
+    return;
   }
+  files.SetName(print.slot, name.empty() ? "lpt1" : name);
 }
 
 void WritePrintText(FileSlots& files, const PrintFile& print, std::string_view text) {

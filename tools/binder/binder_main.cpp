@@ -49,9 +49,7 @@ Status Fail(const std::string& message) { return Status::Error(message); }
 std::string NameWithExtension(const std::string& name, const char* extension, bool creating) {
   if (FindExtension(name) != std::string::npos) return name;
   if (creating) return platform::NameForCreating(name, extension);
-  struct stat info {};
-  if (stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return name;
-  return platform::NameForOpening(name, extension);
+  return platform::NameForOpeningAsGiven(name, extension);
 }
 
 Status ReadCommand(std::string text, BinderRun& run) {

@@ -1,5 +1,12 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -198,6 +205,30 @@ TEST_F(SettingsFiles, ANamedFileWithoutTheMarkerStartsFromTheDefaultAndKeepsWhat
   // Now it holds the marker, so it is read itself.
   EXPECT_EQ(LoadStartUpSettings(arguments, "/opt/vant", scratch_.path()).main.currentTab, 6);
   EXPECT_EQ(LoadStartUpSettings(arguments, "/opt/vant", scratch_.path()).main.directory, "/opt/mine");
+}
+
+// The settings folder cannot be made in a read-only config folder: that is the reason given, not
+// the missing folder that writing the file then meets. Root passes every permission check, so
+// the save runs in a child process that gives root up.
+TEST_F(SettingsFiles, AFolderThatCannotBeMadeIsTheReasonGiven) {
+  const std::string config = scratch_.File("config");
+  ASSERT_TRUE(std::filesystem::create_directory(config));
+  ASSERT_EQ(chmod(scratch_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(config.c_str(), 0555), 0);
+  const std::string path = ScanStartUpArguments({}).settingsPath;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(255);
+    int error = 0;
+    _exit(SaveSettingsFile(path, Settings{}, &error) ? 0 : std::min(error, 254));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), EACCES) << std::strerror(WEXITSTATUS(status));
+  EXPECT_FALSE(std::filesystem::exists(config + "/vant"));
 }
 
 TEST_F(SettingsFiles, AConsoleDirectoryThatIsGoneGivesWayToTheCurrentOne) {

@@ -270,6 +270,44 @@ TEST(ImageLayer, BitmapVariantsDecode) {
   EXPECT_EQ(std::vector<uint8_t>(bottom, bottom + 6), (std::vector<uint8_t>{255, 0, 0, 255, 255, 255}));
 }
 
+// Indexes of 1, 4 and 8 bits in rows padded to four bytes, bottom-up and top-down, at widths
+// that leave part of the last byte and of the row's padding unused.
+TEST(ImageLayer, UncompressedIndexRowsDecodeAtEveryDepth) {
+  ScratchDirectory dir;
+  const std::vector<uint8_t> palette(256 * 4, 0);
+  for (const uint16_t bits : {1, 4, 8}) {
+    for (const int32_t width : {1, 5, 9, 33}) {
+      for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, width " + std::to_string(width) + (topDown ? ", top-down" : ""));
+        constexpr int32_t kHeight = 3;
+        const size_t stride = (size_t(width) * bits + 31) / 32 * 4;
+        std::vector<uint8_t> data(stride * kHeight, 0xA5);  // padding that must not show
+        std::vector<std::vector<uint8_t>> expected(kHeight);  // rows from the top
+        for (int32_t stored = 0; stored < kHeight; ++stored) {
+          const int32_t fromTop = topDown ? stored : kHeight - 1 - stored;
+          uint8_t* row = &data[stride * size_t(stored)];
+          std::fill(row, row + (size_t(width) * bits + 7) / 8, 0);
+          for (int32_t x = 0; x < width; ++x) {
+            const auto index = static_cast<uint8_t>((x * 7 + fromTop * 3) % (1 << bits));
+            const size_t bit = size_t(x) * bits;
+            row[bit / 8] |= static_cast<uint8_t>(index << (8 - bits - bit % 8));
+            expected[size_t(fromTop)].push_back(index);
+          }
+        }
+        const std::string path = dir / "rows.bmp";
+        WriteBytes(path, BitmapFile(width, topDown ? -kHeight : kHeight, bits, 0,
+                                    std::vector<uint8_t>(palette.begin(), palette.begin() + (4 << bits)), data));
+        const Image image = LoadAs(ImageFormat::Bmp, path);
+        ASSERT_EQ(image.bitsPerPixel, 8);
+        for (int32_t y = 0; y < kHeight; ++y) {
+          const uint8_t* row = image.RowFromTop(y);
+          EXPECT_EQ(std::vector<uint8_t>(row, row + width), expected[size_t(y)]) << "row " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(ImageLayer, DamagedAndOversizedFilesAreRefused) {
   ScratchDirectory dir;
   Image paletted = MakePaletted(40, 30);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,28 @@ TEST(CommandText, OnlyABlankOutsideQuotesMakesAnArgumentAName) {
             "\"/L /F10\" /&\"my pal.bmp\"/O /@\"*/tmp/a b\" \"/L\t/F\"");
 }
 
+// Quotes only enclose whole names or switch values, so a name cannot hold one.
+TEST_F(ScratchDirectory, ArgumentsWithQuotesThatTheTextCannotCarryAreNamed) {
+  Touch("a\"b");
+  const std::string existing = dir_ + "/a\"b";
+  const struct {
+    std::vector<const char*> arguments;
+    std::string refused;  // the reason; empty: carried
+  } cases[] = {
+      {{"clip.vnt", "/&\"my pal.bmp\"/O", "/@\"*/tmp/h\""}, ""},
+      {{"clip.vnt", "my\"clip.vnt"}, "my\"clip.vnt: a name cannot hold a double quote (\")."},
+      {{existing.c_str()}, existing + ": a name cannot hold a double quote (\")."},
+      {{"\"quoted\""}, "\"quoted\": a name cannot hold a double quote (\")."},
+      {{"/L \"x\""}, "/L \"x\": a name cannot hold a double quote (\")."},  // a blank makes it a name
+      {{"/&\"pal.bmp", "out"}, "/&\"pal.bmp: the double quote (\") of this switch is not closed."},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv{"tool"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(platform::UncarriedArgument(static_cast<int>(argv.size()), argv.data()), c.refused);
+  }
+}
+
 TEST_F(ScratchDirectory, DefaultExtensionSpellings) {
   Touch("upper.VNT");
   Touch("lower.vnt");
@@ -62,6 +85,11 @@ TEST_F(ScratchDirectory, DefaultExtensionSpellings) {
   EXPECT_EQ(platform::NameForOpening(base + "lower", ".VNT"), base + "lower.vnt");
   EXPECT_EQ(platform::NameForOpening(base + "given", ".Vnt"), base + "given.Vnt");
   EXPECT_EQ(platform::NameForOpening(base + "none", ".Vnt"), base + "none.Vnt");
+  // A file named without an extension is taken as named; a folder is no such file.
+  Touch("given");
+  fs::create_directory(dir_ + "/upper");
+  EXPECT_EQ(platform::NameForOpeningAsGiven(base + "given", ".Vnt"), base + "given");
+  EXPECT_EQ(platform::NameForOpeningAsGiven(base + "upper", ".vnt"), base + "upper.VNT");
   EXPECT_EQ(platform::NameForCreating(base + "new", ".VNT"), base + "new.vnt");
   EXPECT_TRUE(platform::HasExtension("/x/CLIP.Flc", ".flc"));
   EXPECT_FALSE(platform::HasExtension("/x/clip.flcx", ".flc"));

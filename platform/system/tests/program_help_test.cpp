@@ -47,7 +47,9 @@ TEST(ProgramHelp, AnswersTheWordsThatBeginWithTwoDashes) {
   } cases[] = {
       // The program's own words are left to it, also those that merely hold dashes.
       {{}, std::nullopt, "", ""},
-      {{"/L5/F15", "-x", "a--b", "clip.vnt", "\"--quoted\""}, std::nullopt, "", ""},
+      {{"/L5/F15", "-x", "a--b", "clip.vnt"}, std::nullopt, "", ""},
+      // A name no command text can carry is refused with its reason.
+      {{"\"--quoted\""}, 1, "", "vantxw: \"--quoted\": a name cannot hold a double quote (\").\n"},
       {{"clip.vnt", "--help", "/L"}, 0, kUsage, ""},
       {{"--version"}, 0, version, ""},
       {{"--version", "--help"}, 0, kUsage, ""},

@@ -344,6 +344,27 @@ TEST(ScriptAnimations, ListsNameTheOpenSlots) {
   EXPECT_NE(trace.find("Number: 9000  Width: 5  Height: 7"), std::string::npos) << trace;
 }
 
+// A video named without an extension is opened as named when that file exists, also when
+// played whole or loaded into bitmaps; otherwise ".vnt" is tried.
+TEST(ScriptAnimations, AFileWithoutExtensionIsOpenedAsNamed) {
+  ScriptRunner runner;
+  WriteVideos(runner);
+  std::filesystem::copy_file(runner.File("pattern.vnt"), runner.File("bare"));
+  std::filesystem::copy_file(runner.File("three.vnt"), runner.File("bare.vnt"));
+  ShownFrames shown(runner);
+  const ScriptRun run = RunHere(runner,
+      "screengraphics ok 64 48\nanimationopen a 0 \"@bare\"\nanimationopen b 0 \"@three\"\n"
+      "animationframes fa a\nanimationloadtobitmap \"@bare\" p\nbitmapgetpixel px p 3 2\n"
+      "animationplay played 0 0 1 0 \"@bare\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.LastBox();
+  EXPECT_EQ(run.Variable("A"), "3000");
+  EXPECT_EQ(run.Variable("B"), "3001");
+  EXPECT_EQ(run.Variable("FA"), "1");
+  EXPECT_EQ(run.Variable("PX"), "35");  // the pattern's x + 16 y
+  EXPECT_EQ(run.Variable("PLAYED"), "1");
+  EXPECT_EQ(shown.frames, "1");
+}
+
 // Past the end GOTO goes to the last frame; going to a frame drops a step still owed.
 TEST(ScriptAnimations, GotoLandsOnItsFrame) {
   ScriptRunner runner;

@@ -86,6 +86,28 @@ TEST(ScriptFileCommands, ACreatedFileReplacesTheOldOneOnlyWhenClosed) {
   }
 }
 
+// Every open file is listed by its own name: created ones are written under another name until
+// they are closed, and a printer's job is spooled to a file of its own.
+TEST(ScriptFileCommands, TheListNamesEachFileAsTheScriptKnowsIt) {
+  ScriptRunner runner;
+  runner.printer = [](std::string_view, std::string&) { return true; };
+  runner.Write("read.txt", "x\n");
+  for (const auto& [printer, listed] : std::map<std::string, std::string>{
+           {"printbegin '@printed.txt'", "@printed.txt"}, {"printbegin", "lpt1"}, {"printbegin 'LPT2:'", "LPT2:"}}) {
+    SCOPED_TRACE(printer);
+    const ScriptRun run = RunIn(runner,
+                                "screengraphics ok 64 48\ndebugfile '@trace.txt'\nfilecreate c '@created.txt'\n"
+                                "fileappend a '@appended.txt'\nfileopen o '@read.txt'\n" + printer + "\nfilelist\n");
+    ASSERT_EQ(run.exitCode, 0) << run.LastBox();
+    const std::string trace = runner.Read("trace.txt");
+    EXPECT_NE(trace.find(In(runner, "\r\nNumber: 5000  File: @trace.txt\r\nNumber: 5001  File: @created.txt\r\n"
+                                    "Number: 5002  File: @appended.txt\r\nNumber: 5003  File: @read.txt\r\n"
+                                    "Number: 5004  File: " + listed + "\r\n")),
+              std::string::npos)
+        << trace;
+  }
+}
+
 TEST(ScriptFileCommands, BadFileNumbersEndTheScript) {
   ScriptRunner runner;
   for (const std::string line : {"fileread l 5063", "filewrite 4999 \"x\"", "varset f 3\nfileclose f",
