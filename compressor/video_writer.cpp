@@ -4,11 +4,13 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <span>
 
 #include "compressor/key_frames.h"
 #include "compressor/pass_workers.h"
 #include "toolsupport/base/file_errors.h"
 #include "playback/video_file_format.h"
+#include "playback/writer/video_file_layout.h"
 
 namespace compressor {
 namespace {
@@ -19,45 +21,37 @@ const char* const kRecordsMessage = "Error reading the temporary file.";
 const char* const kMismatchMessage = "Error: a frame differs from the first pass.";
 const char* const kSoundMessage = "Error compressing the sound.";
 
-void WriteZeros(BufferedFile& file, uint64_t count) {
-  static const uint8_t zeros[4096] = {};
-  while (count > 0) {
-    const size_t part = static_cast<size_t>(std::min<uint64_t>(count, sizeof zeros));
-    file.WriteRaw(zeros, part);
-    count -= part;
+// The video file as the layout writes it: the trees and the sound write into the same file.
+class FileOutput : public vntfile::VideoFileOutput {
+ public:
+  explicit FileOutput(BufferedFile& file) : file_(file) {}
+  bool Append(std::span<const uint8_t> bytes) override {
+    file_.WriteRaw(bytes.data(), bytes.size());
+    return !file_.WriteError();
   }
-}
+  uint64_t End() override { return static_cast<uint64_t>(file_.Seek(-1)); }
+  bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
+    const int64_t end = file_.Seek(-1);
+    file_.Seek(static_cast<int64_t>(offset));
+    file_.WriteRaw(bytes.data(), bytes.size());
+    file_.Seek(end);
+    return !file_.WriteError();
+  }
 
-int64_t Position(BufferedFile& file) { return file.Seek(-1); }
+ private:
+  BufferedFile& file_;
+};
 
+// The header fields the layout leaves to its writer.
 VideoFileHeader StartHeader(const EncoderSettings& settings) {
   VideoFileHeader header{};
-  std::memcpy(header.magic, vntfile::kMagic, 4);
   header.width = settings.width;
   header.height = settings.height;
-  header.frames = settings.ringFrame ? settings.frames - 1 : settings.frames;
   header.frameRate = settings.input.frameRate;
   if (settings.heightScaling == 1 || settings.heightScaling == 2) {
     header.flags |= 1u << settings.heightScaling;
   }
-  if (settings.ringFrame) header.flags |= vntfile::kFlagRingFrame;
   return header;
-}
-
-// The header and both tables over their placeholders at the start of the file.
-void WriteTables(BufferedFile& file, const WrittenVideo& video) {
-  std::vector<uint8_t> bytes(vntfile::kHeaderSize + 5 * video.frameSizes.size());
-  vntfile::SerializeHeader(video.header, bytes.data());
-  uint8_t* p = bytes.data() + vntfile::kHeaderSize;
-  for (uint32_t size : video.frameSizes) {
-    vntfile::StoreLE32(p, size);
-    p += 4;
-  }
-  std::copy(video.frameTypes.begin(), video.frameTypes.end(), p);
-  const int64_t end = Position(file);
-  file.Seek(0);
-  file.WriteRaw(bytes.data(), bytes.size());
-  file.Seek(end);
 }
 
 // A frame of the second pass: read in order on this thread, its symbols coded by the workers.
@@ -190,24 +184,19 @@ toolsupport::Status WriteVideoFile(const EncoderSettings& settings, const FrameH
   const uint32_t n = settings.frames;
   if (n == 0 || !ports.input || !ports.blockFile || !ports.output) return fail(kMismatchMessage);
   BufferedFile& file = *ports.output;
-  WrittenVideo local;
-  WrittenVideo& video = written ? *written : local;
-  video = WrittenVideo{};
-  video.header = StartHeader(settings);
-  video.frameSizes.assign(n, 0);
-  video.frameTypes.assign(n, 0);
+  FileOutput output(file);
+  vntfile::VideoFileLayout layout(output);
+  auto writeFailed = [&file, &fail] { return fail(toolsupport::WriteErrorText(file.WriteErrorNumber())); };
+  VideoFileHeader header = StartHeader(settings);
 
   // Placeholders, then the tree data padded so that the first frame starts on a 512 boundary.
-  const uint64_t tablesEnd = vntfile::kHeaderSize + 5 * uint64_t{n};
-  WriteZeros(file, tablesEnd);
+  if (!layout.Begin(settings.ringFrame ? n - 1 : n, settings.ringFrame)) return writeFailed();
   ports.progress.Show(toolsupport::ProgressKind::StatusNow, "Calculating compression data...");
   std::optional<std::array<uint32_t, kVideoTreeCount>> treeSizes = trees.Build(file);
   if (!treeSizes) return fail(kComplexityMessage);
-  std::copy(treeSizes->begin(), treeSizes->end(), video.header.treeSizes);
+  std::copy(treeSizes->begin(), treeSizes->end(), header.treeSizes);
   file.AlignBits();
-  const int64_t treeEnd = Position(file);
-  WriteZeros(file, vntfile::PaddingTo(static_cast<uint64_t>(treeEnd), vntfile::kFirstFrameAlignment));
-  video.header.treeDataSize = static_cast<uint32_t>(static_cast<uint64_t>(Position(file)) - tablesEnd);
+  if (!layout.EndTreeData()) return writeFailed();
 
   toolsupport::SoundTrackEncoder* sound = ports.sound;
   const uint64_t bytesPerSecond = sound ? sound->format.BytesPerSecond() : 0;
@@ -224,7 +213,7 @@ toolsupport::Status WriteVideoFile(const EncoderSettings& settings, const FrameH
     if (ports.progress.Cancelled()) return toolsupport::Status::Stopped();
     if (!frame.status.ok()) return frame.status;
 
-    const int64_t start = Position(file);
+    layout.BeginFrame();
     uint8_t type = 0;
     if (frame.paletteChanged) {
       paletteChunk.clear();
@@ -249,20 +238,15 @@ toolsupport::Status WriteVideoFile(const EncoderSettings& settings, const FrameH
     if (!frame.coded) return fail(kMismatchMessage);
     const std::vector<uint8_t>& data = frame.bits.Bytes();
     file.WriteRaw(data.data(), data.size());
-    const int64_t end = Position(file);
-    WriteZeros(file, vntfile::PaddingTo(static_cast<uint64_t>(end), vntfile::kFramePadding));
-    if (file.WriteError()) return fail(toolsupport::WriteErrorText(file.WriteErrorNumber()));
-
-    video.frameSizes[i] = static_cast<uint32_t>(Position(file) - start);
-    video.frameTypes[i] = type;
+    if (!layout.EndFrame(type) || file.WriteError()) return writeFailed();
   }
 
   if (sound && soundGiven > 0) {
-    video.header.audioSizes[0] = soundLargest;
-    video.header.soundRates[0] = toolsupport::SoundTrackRateWord(*sound);
+    header.audioSizes[0] = soundLargest;
+    header.soundRates[0] = toolsupport::SoundTrackRateWord(*sound);
   }
-  WriteTables(file, video);
-  if (file.WriteError()) return fail(toolsupport::WriteErrorText(file.WriteErrorNumber()));
+  if (!layout.Finish(header) || file.WriteError()) return writeFailed();
+  if (written) *written = {layout.header(), layout.frameSizes(), layout.frameTypes()};
   return {};
 }
 

@@ -2,8 +2,8 @@
 // The compressor's second pass: writes the video file from the first pass's block records and
 // symbol counts. Frames are fetched from the input again (full blocks take their pixels from
 // them); each frame gets its palette chunk when the palette changed, its audio chunk when a sound
-// track is given, and its video data coded with the four trees. The header and both tables are
-// written as placeholders first and over them at the end.
+// track is given, and its video data coded with the four trees, laid out by the one writer of
+// the format (playback/writer/video_file_layout.h).
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "playback/demo/play_file.h"
 #include "playback/vant.h"
 #include "playback/video_file_format.h"
-#include "playback/video_file_writer.h"
+#include "playback/writer/video_file_writer.h"
 #include "playback/video_reading.h"
 
 namespace {

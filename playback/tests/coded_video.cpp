@@ -8,7 +8,7 @@
 #include "playback/frame_coding.h"
 #include "playback/tests/hand_video.h"
 #include "playback/video_file_format.h"
-#include "playback/video_file_writer.h"
+#include "playback/writer/video_file_writer.h"
 
 namespace {
 

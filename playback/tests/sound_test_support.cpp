@@ -5,7 +5,7 @@
 
 #include "playback/audio_context.h"
 #include "playback/video_file_format.h"
-#include "playback/video_file_writer.h"
+#include "playback/writer/video_file_writer.h"
 
 namespace {
 FakeSoundDevice* g_device = nullptr;

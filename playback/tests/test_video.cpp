@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/video_file_format.h"
-#include "playback/video_file_writer.h"
+#include "playback/writer/video_file_writer.h"
 #include "testsupport/file_contents.h"
 
 namespace {

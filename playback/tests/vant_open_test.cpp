@@ -13,7 +13,7 @@
 #include "playback/vant.h"
 #include "playback/open_video.h"
 #include "playback/video_file_format.h"
-#include "playback/video_file_writer.h"
+#include "playback/writer/video_file_writer.h"
 #include "playback/video_reading.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "playback/tests/hand_video.h"
 #include "playback/tests/test_video.h"
 #include "playback/vant.h"
-#include "playback/video_file_writer.h"
+#include "playback/writer/video_file_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "playback/video_file_writer.h"
+#include "playback/writer/video_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

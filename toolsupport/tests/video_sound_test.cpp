@@ -12,7 +12,7 @@
 #include "playback/sound_track.h"
 #include "playback/vant.h"
 #include "playback/video_file_format.h"
-#include "playback/video_file_writer.h"
+#include "playback/writer/video_file_writer.h"
 #include "testsupport/wait_until.h"
 #include "toolsupport/sound/sound_source.h"
 #include "toolsupport/tests/sound_test_files.h"

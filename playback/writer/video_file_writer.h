@@ -1,7 +1,7 @@
 #pragma once
-// Writes a .vnt file from finished pieces: the tree data and, per frame, its palette chunk,
-// audio chunks and video data. The header and tables are written as placeholders first and
-// filled in by Finish, so frames can be streamed out one at a time.
+// A .vnt file made from finished pieces: the tree data and, per frame, its palette chunk, audio
+// chunks and video data, laid out by VideoFileLayout. The demo program and the tests make their
+// videos with it.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "playback/vant.h"
+#include "playback/writer/video_file_layout.h"
 
 namespace vntfile {
 
@@ -18,12 +19,12 @@ struct FrameBlocks {
   std::vector<uint8_t> video;                 // the frame's video data
 };
 
-class VideoFileWriter {
+class VideoFileWriter : private VideoFileOutput {
  public:
   VideoFileWriter() = default;
   VideoFileWriter(const VideoFileWriter&) = delete;
   VideoFileWriter& operator=(const VideoFileWriter&) = delete;
-  ~VideoFileWriter();  // a file that was not finished is deleted
+  ~VideoFileWriter() override;  // a file that was not finished is deleted
 
   // Creates `path` and writes the placeholders and the tree data, padded so that the first
   // frame starts at a multiple of 512. With `ringFrame` the last of frameCount + 1 frames added
@@ -43,21 +44,19 @@ class VideoFileWriter {
   // Closes and deletes an unfinished file.
   void Abandon();
 
-  const std::vector<uint32_t>& frameSizes() const { return sizes_; }
-  const std::vector<uint8_t>& frameTypes() const { return types_; }
-  uint32_t treeDataSize() const { return treeDataSize_; }
+  const std::vector<uint32_t>& frameSizes() const { return layout_.frameSizes(); }
+  const std::vector<uint8_t>& frameTypes() const { return layout_.frameTypes(); }
+  uint32_t treeDataSize() const { return layout_.treeDataSize(); }
 
  private:
-  bool WriteAll(std::span<const uint8_t> bytes);
+  bool Append(std::span<const uint8_t> bytes) override;
+  uint64_t End() override { return end_; }
+  bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override;
 
   std::string path_;
   int fd_ = -1;
-  uint32_t frameCount_ = 0;
-  bool ringFrame_ = false;
-  uint64_t storedFrames_ = 0;
-  uint32_t treeDataSize_ = 0;
-  std::vector<uint32_t> sizes_;
-  std::vector<uint8_t> types_;
+  uint64_t end_ = 0;
+  VideoFileLayout layout_{*this};
 };
 
 }  // namespace vntfile
