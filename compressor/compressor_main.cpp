@@ -20,7 +20,6 @@
 #include "toolsupport/sound/sound_switches.h"
 #include "toolsupport/ui/status_window.h"
 #include "toolsupport/base/switches.h"
-#include "compressor/temp_file.h"
 #include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
 #include "toolsupport/base/text_words.h"
@@ -29,6 +28,7 @@
 #include "toolsupport/io/output_file.h"
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
+#include "platform/system/scratch_file.h"
 #include "toolsupport/threads/worker_pool.h"
 
 namespace compressor {
@@ -57,8 +57,6 @@ struct CompressorRun {
   platform::FileReplacement videoFile;     // replaces the output only when the run completes
   OutputConsent consent = OutputConsent::kNewFile;
   BufferedFile blockFile{kFileBuffer};
-  std::string blockFileName;
-  toolsupport::OutputFile blockFileGuard;  // a temporary file: always removed
   toolsupport::OutputFile hintFileGuard;   // the hint file, when /K asks to delete it
   std::unique_ptr<toolsupport::SoundTrackEncoder> track;
 
@@ -91,17 +89,13 @@ Status ReadCommand(std::string text, CompressorRun& run) {
   return {};
 }
 
+// The block records wait in a file beside the output, which goes with the run however it ends.
 Status CreateBlockFile(CompressorRun& run) {
   std::string directory = run.outputName;
   ReducePath(false, false, true, true, directory);
-  run.blockFileName = CreateTempFile(platform::NowMilliseconds(), "vnt", directory);
-  if (run.blockFileName.empty()) {
+  if (!run.blockFile.Adopt(platform::OpenScratchFile(directory), "block file")) {
     return Status::Error(toolsupport::FileErrorText("Error creating temporary file.",
                                                     directory.empty() ? "." : directory, errno));
-  }
-  run.blockFileGuard = toolsupport::OutputFile(run.blockFileName);
-  if (!run.blockFile.Open(run.blockFileName.c_str(), toolsupport::FileAccess::ReadWrite)) {
-    return Status::Error(toolsupport::FileErrorText("Error creating temporary file.", run.blockFileName, errno));
   }
   return {};
 }
