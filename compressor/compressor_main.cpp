@@ -21,6 +21,7 @@
 #include "toolsupport/ui/status_window.h"
 #include "toolsupport/base/switches.h"
 #include "compressor/temp_file.h"
+#include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
 #include "toolsupport/base/text_words.h"
 #include "compressor/video_trees.h"
@@ -54,6 +55,7 @@ struct CompressorRun {
   std::unique_ptr<GraphicsOutput> pictures;  // output other than a video file
   BufferedFile video{kFileBuffer};
   platform::FileReplacement videoFile;     // replaces the output only when the run completes
+  OutputConsent consent = OutputConsent::kNewFile;
   BufferedFile blockFile{kFileBuffer};
   std::string blockFileName;
   toolsupport::OutputFile blockFileGuard;  // a temporary file: always removed
@@ -197,7 +199,7 @@ Status FinishOutputs(CompressorRun& run, uint64_t elapsed) {
     std::string why;
     if (!FinishGraphicsOutput(*run.pictures, &why)) return Status::Error(why);
     if (StatusCancelled()) return Status::Stopped();
-    if (CloseGraphicsOutput(std::move(run.pictures), &why) < 0) return Status::Error(why);
+    if (CloseGraphicsOutput(std::move(run.pictures), &why) < 0) return why.empty() ? Status::Stopped() : Status::Error(why);
     run.report = "Created " + description + " in " + time + ".";
     return {};
   }
@@ -209,10 +211,7 @@ Status FinishOutputs(CompressorRun& run, uint64_t elapsed) {
   run.report = "Vanted in " + time + ".  From " + Decimal(in) + " To: " + Decimal(out) + " (" +
                Decimal(ratio / 10) + "." + Decimal(ratio % 10) + ":1).";
   if (StatusCancelled()) return Status::Stopped();
-  if (const int error = run.videoFile.Commit(); error != 0) {
-    return Status::Error(toolsupport::FileErrorText("Error writing", run.outputName, error));
-  }
-  return {};
+  return CommitOutput(run.videoFile, run.consent == OutputConsent::kReplace, run.outputName);
 }
 
 Status Compress(const std::string& commandText, CompressorRun& run) {
@@ -274,7 +273,8 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
   settings.frames = frames + (settings.ringFrame ? 1 : 0);
 
   if (videoOutput) {
-    if (!sw.overwrite && !ConfirmOverwrite(run.outputName)) return Status::Stopped();
+    run.consent = AskToWrite(run.outputName, sw.overwrite);
+    if (run.consent == OutputConsent::kRefused) return Status::Stopped();
     if (Status created = CreateBlockFile(run); !created.ok()) return created;
   }
   if (Status hinted = ReadHints(run); !hinted.ok()) return hinted;

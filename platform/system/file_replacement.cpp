@@ -189,7 +189,7 @@ int FileReplacement::Commit(bool replace) {
     }
   }
   if (error != 0) {
-    Abandon();
+    if (error != EEXIST || replace) Abandon();
     return error;
   }
   pending_ = false;

@@ -37,14 +37,18 @@ class FileReplacement {
   }
 
   // Puts the written file in the target's place: 0, or the errno (the temporary file is then
-  // removed and the old file stays). With `replace` false an existing target is never replaced
-  // (EEXIST). A file that replaces an existing one is on the disk before the rename.
+  // removed and the old file stays). With `replace` false an existing target is never replaced,
+  // however late it appeared: EEXIST, and the written file waits, so that the caller may ask and
+  // commit again with `replace`, or abandon it. A file that replaces an existing one is on the
+  // disk before the rename.
   int Commit(bool replace = true);
 
   // Removes the temporary file now; nothing for a target written in place.
   void Abandon();
   // A temporary file waits for Commit or Abandon.
   bool Pending() const { return pending_; }
+  // The target was a regular file when Begin ran.
+  bool Replacing() const { return replacing_; }
 
  private:
   std::string given_;

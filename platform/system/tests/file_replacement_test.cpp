@@ -91,11 +91,25 @@ TEST(FileReplacement, RefusalsDevicesAndNoReplace) {
   ASSERT_EQ(replacement.Begin("/dev/null"), 0);
   EXPECT_EQ(replacement.Path(), "/dev/null");
   EXPECT_EQ(replacement.Commit(), 0);
-  // Without replacing, an existing target stays and the temporary file goes.
+  // Without replacing, an existing target stays; the written file waits until it is abandoned.
   ASSERT_EQ(replacement.Begin(scratch / "old"), 0);
+  EXPECT_TRUE(replacement.Replacing());
   WriteFile(replacement.Path(), "new");
   EXPECT_EQ(replacement.Commit(false), EEXIST);
   EXPECT_EQ(testsupport::ReadFileText(scratch / "old"), "old");
+  EXPECT_TRUE(replacement.Pending());
+  replacement.Abandon();
+  EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"dir", "old"}));
+  // Nor is a file that took a free name meanwhile, until the caller commits again replacing it.
+  ASSERT_EQ(replacement.Begin(scratch / "late"), 0);
+  EXPECT_FALSE(replacement.Replacing());
+  WriteFile(replacement.Path(), "mine");
+  WriteFile(scratch / "late", "appeared");
+  EXPECT_EQ(replacement.Commit(false), EEXIST);
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "late"), "appeared");
+  EXPECT_EQ(replacement.Commit(true), 0);
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "late"), "mine");
+  ASSERT_EQ(unlink((scratch / "late").c_str()), 0);
   EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"dir", "old"}));
 
   // Permissions count for an unprivileged user: a read-only file and a folder that cannot be
