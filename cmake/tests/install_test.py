@@ -338,6 +338,11 @@ def check_example(build, source):
         if decoded.returncode != 0 or decoded.stdout.strip() != '12 frames':
             faults.append('the example printed %r (exit %d): %s' %
                           (decoded.stdout, decoded.returncode, decoded.stderr))
+        # What it says of a missing video comes from errno after the failed open.
+        missing = run([binary, 'missing.vnt'], cwd=work, env=environment)
+        if missing.returncode != 1 or missing.stderr.strip() != 'missing.vnt: No such file or directory':
+            faults.append('the example said %r (exit %d) of a missing video' %
+                          (missing.stderr, missing.returncode))
         faults += check_display_program(work, environment)
     return faults
 
