@@ -38,6 +38,7 @@ using toolsupport::BufferedFile;
 
 constexpr int32_t kFileBuffer = -65536;  // allocated at once; big writes and reads of both passes
 
+const char* const kVideoCreateMessage = "Error creating Vantrel file.";
 const char* const kNoFramesMessage = "Error: there are no frames to compress.";
 const char* const kFrameSizeMessage = "Error: the frames are too small to compress.";
 const char* const kSoundNeedsRateMessage =
@@ -90,12 +91,12 @@ Status ReadCommand(std::string text, CompressorRun& run) {
 }
 
 // The block records wait in a file beside the output, which goes with the run however it ends.
+// A folder that refuses it refuses the output: the message names the output.
 Status CreateBlockFile(CompressorRun& run) {
   std::string directory = run.outputName;
   ReducePath(false, false, true, true, directory);
   if (!run.blockFile.Adopt(platform::OpenScratchFile(directory), "block file")) {
-    return Status::Error(toolsupport::FileErrorText("Error creating temporary file.",
-                                                    directory.empty() ? "." : directory, errno));
+    return Status::Error(toolsupport::FileErrorText(kVideoCreateMessage, run.outputName, errno));
   }
   return {};
 }
@@ -120,7 +121,7 @@ Status ReadHints(CompressorRun& run) {
 Status OpenVideoOutput(CompressorRun& run) {
   const int error = run.videoFile.Begin(run.outputName);
   if (error != 0 || !run.video.Create(run.videoFile.Path().c_str())) {
-    return Status::Error(toolsupport::FileErrorText("Error creating Vantrel file.", run.outputName, error ? error : errno));
+    return Status::Error(toolsupport::FileErrorText(kVideoCreateMessage, run.outputName, error ? error : errno));
   }
   if (run.sound.lossLevel < 0 || run.sound.lossLevel > 9) return {};
 
