@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -198,7 +199,7 @@ void Ttopwin::closeEvent(QCloseEvent* event) {
   int error = 0;
   if (!settingsPath_.empty() && !SaveSettingsFile(settingsPath_, frontEnd_.settings, &error)) {
     std::fprintf(stderr, "vantrelw: the settings could not be written to %s: %s\n", settingsPath_.c_str(),
-                 std::strerror(error));
+                 error == EINVAL ? "it is not a settings file, and is left as it was" : std::strerror(error));
     settingsSaveFailed_ = true;
   }
   event->accept();
