@@ -20,7 +20,6 @@
 #include "toolsupport/sound/sound_switches.h"
 #include "toolsupport/ui/status_window.h"
 #include "toolsupport/base/switches.h"
-#include "compressor/temp_file.h"
 #include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
 #include "toolsupport/base/text_words.h"
@@ -29,6 +28,7 @@
 #include "toolsupport/io/output_file.h"
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
+#include "platform/system/scratch_file.h"
 #include "toolsupport/threads/worker_pool.h"
 
 namespace compressor {
@@ -38,6 +38,7 @@ using toolsupport::BufferedFile;
 
 constexpr int32_t kFileBuffer = -65536;  // allocated at once; big writes and reads of both passes
 
+const char* const kVideoCreateMessage = "Error creating Vantrel file.";
 const char* const kNoFramesMessage = "Error: there are no frames to compress.";
 const char* const kFrameSizeMessage = "Error: the frames are too small to compress.";
 const char* const kSoundNeedsRateMessage =
@@ -57,8 +58,6 @@ struct CompressorRun {
   platform::FileReplacement videoFile;     // replaces the output only when the run completes
   OutputConsent consent = OutputConsent::kNewFile;
   BufferedFile blockFile{kFileBuffer};
-  std::string blockFileName;
-  toolsupport::OutputFile blockFileGuard;  // a temporary file: always removed
   toolsupport::OutputFile hintFileGuard;   // the hint file, when /K asks to delete it
   std::unique_ptr<toolsupport::SoundTrackEncoder> track;
 
@@ -91,17 +90,13 @@ Status ReadCommand(std::string text, CompressorRun& run) {
   return {};
 }
 
+// The block records wait in a file beside the output, which goes with the run however it ends.
+// A folder that refuses it refuses the output: the message names the output.
 Status CreateBlockFile(CompressorRun& run) {
   std::string directory = run.outputName;
   ReducePath(false, false, true, true, directory);
-  run.blockFileName = CreateTempFile(platform::NowMilliseconds(), "vnt", directory);
-  if (run.blockFileName.empty()) {
-    return Status::Error(toolsupport::FileErrorText("Error creating temporary file.",
-                                                    directory.empty() ? "." : directory, errno));
-  }
-  run.blockFileGuard = toolsupport::OutputFile(run.blockFileName);
-  if (!run.blockFile.Open(run.blockFileName.c_str(), toolsupport::FileAccess::ReadWrite)) {
-    return Status::Error(toolsupport::FileErrorText("Error creating temporary file.", run.blockFileName, errno));
+  if (!run.blockFile.Adopt(platform::OpenScratchFile(directory), "block file")) {
+    return Status::Error(toolsupport::FileErrorText(kVideoCreateMessage, run.outputName, errno));
   }
   return {};
 }
@@ -126,7 +121,7 @@ Status ReadHints(CompressorRun& run) {
 Status OpenVideoOutput(CompressorRun& run) {
   const int error = run.videoFile.Begin(run.outputName);
   if (error != 0 || !run.video.Create(run.videoFile.Path().c_str())) {
-    return Status::Error(toolsupport::FileErrorText("Error creating Vantrel file.", run.outputName, error ? error : errno));
+    return Status::Error(toolsupport::FileErrorText(kVideoCreateMessage, run.outputName, error ? error : errno));
   }
   if (run.sound.lossLevel < 0 || run.sound.lossLevel > 9) return {};
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "frontend/core/message_boxes.h"
 #include "frontend/core/report_receiving.h"
 #include "frontend/core/scoped_increment.h"
+#include "frontend/shell/page_sheet.h"
 #include "frontend/shell/start_up.h"
 #include "platform/face/frame_guard.h"
 #include "platform/gui/toolkit_icon.h"
@@ -35,14 +37,12 @@ Ttopwin::Ttopwin(FrontEnd& frontEnd, PageRegistry pages, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kMainCaption));
   setWindowIcon(platform::ToolkitIcon());
   // The designed size at the desktop's font; it grows to what its pages need.
-  setFixedSize(platform::ScaledForFont(QSize(kWidth, kHeight), fontMetrics()));
+  setFixedSize(platform::ScaledForFont(QSize(kWidth, kHeight), fontMetrics()).boundedTo(Room()));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(tabs_);
   for (int index = 0; index < kTabCount; ++index) {
-    auto* sheet = new QWidget(tabs_);
-    auto* sheetLayout = new QVBoxLayout(sheet);
-    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    auto* sheet = new PageSheet(tabs_);
     sheets_.push_back(sheet);
     tabs_->addTab(sheet, QString::fromUtf8(Tab(index).caption));
   }
@@ -90,13 +90,27 @@ void Ttopwin::PlaceWindow() {
   }
 }
 
+QSize Ttopwin::Room() const {
+  QSize frame = frameGeometry().size() - size();
+  if (frame.isNull()) {
+    // Not framed yet (the window manager adds the frame once the window is mapped): room for a
+    // title bar and borders is kept, rather too much than too little, so that the window need
+    // not shrink once it has its frame.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    frame = QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * border);
+  }
+  return platform::AvailableArea(this).size() - frame;
+}
+
 void Ttopwin::FitPage() {
-  // The tab widget's least size follows the page just made; every tab caption is shown whole.
-  QSize needed = tabs_->minimumSizeHint();
+  // The page just made whole in its sheet, and every tab caption whole.
+  QSize needed = tabs_->sizeHint();
   needed.setWidth(std::max(needed.width(), tabs_->tabBar()->sizeHint().width() + kTabBarSlack));
-  const QSize grown = size().expandedTo(needed + size() - tabs_->size());
-  if (grown == size()) return;
-  setFixedSize(grown);
+  const QMargins margins = layout()->contentsMargins();
+  needed += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+  const QSize fitted = size().expandedTo(needed).boundedTo(Room());
+  if (fitted == size()) return;
+  setFixedSize(fitted);
   if (shown_) move(platform::FrameInside(frameGeometry(), platform::AvailableArea(this)).topLeft());
 }
 
@@ -124,9 +138,9 @@ void Ttopwin::TabChanged(int index) {
 
 void Ttopwin::CreateTabForm(int index) {
   frontEnd_.helpContext = Tab(index).helpContext;
-  QWidget* sheet = sheets_[static_cast<size_t>(index)];
+  PageSheet* sheet = sheets_[static_cast<size_t>(index)];
   page_ = pages_.Make(index, PageContext{frontEnd_, *menus_}, sheet);
-  sheet->layout()->addWidget(page_.get());
+  sheet->setWidget(page_.get());
   page_->show();
   FitPage();
   page_->FocusFirstControl();

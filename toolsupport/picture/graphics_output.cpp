@@ -142,7 +142,7 @@ toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
     platform::FileReplacement file;
     const int error = file.Begin(fileName);
     if (error != 0) return Status::Error(toolsupport::FileErrorText("Error creating the output flic.", fileName, error));
-    if (sourcePitch < 0 || !CreateFlic(out->flic, file.Path(), (width + 3) & ~3, height, frameRate)) {
+    if (sourcePitch < 0 || !CreateFlic(out->flic, file.Path(), (width + 3) & ~3, height, frameRate, true)) {
       return Status::Error("Error creating the output flic.");
     }
     out->name = out->description = out->firstName = fileName;
