@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,7 @@
 #include "frontend/shell/page_sheet.h"
 #include "frontend/shell/start_up.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/toolkit_icon.h"
 #include "platform/gui/window_placement.h"
 
@@ -45,7 +47,7 @@ Ttopwin::Ttopwin(FrontEnd& frontEnd, PageRegistry pages, QWidget* parent)
     sheets_.push_back(sheet);
     tabs_->addTab(sheet, QString::fromUtf8(Tab(index).caption));
   }
-  QObject::connect(tabs_, &QTabWidget::currentChanged, [this](int index) { TabChanged(index); });
+  platform::Connect(tabs_, &QTabWidget::currentChanged, [this](int index) { TabChanged(index); });
 
   frontEnd_.mainWindow = this;
   frontEnd_.mainMenus = menus_.get();
@@ -60,7 +62,7 @@ Ttopwin::Ttopwin(FrontEnd& frontEnd, PageRegistry pages, QWidget* parent)
 
   SelectMainTab(frontEnd_.settings.main.currentTab);
   qApp->installEventFilter(this);
-  QObject::connect(&timer_, &QTimer::timeout, platform::Guarded("The main window's timer", [this] { Tick(); }));
+  platform::Connect(&timer_, &QTimer::timeout, [this] { Tick(); });
   timer_.start(kTimerMs);
 }
 
@@ -212,7 +214,7 @@ void Ttopwin::closeEvent(QCloseEvent* event) {
   int error = 0;
   if (!settingsPath_.empty() && !SaveSettingsFile(settingsPath_, frontEnd_.settings, &error)) {
     std::fprintf(stderr, "vantrelw: the settings could not be written to %s: %s\n", settingsPath_.c_str(),
-                 std::strerror(error));
+                 error == EINVAL ? "it is not a settings file, and is left as it was" : std::strerror(error));
     settingsSaveFailed_ = true;
   }
   event->accept();
