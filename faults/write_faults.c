@@ -10,6 +10,8 @@
  *   VANT_FAULT_SIGNAL_AFTER_READ     ... or once this many bytes were read
  *   VANT_FAULT_SIGNAL                the signal's number (SIGTERM when not given)
  *   VANT_FAULT_REPORT                a file that gets "written N read M" when the program ends
+ *   VANT_FAULT_APPEAR_AT             a file made (holding "appeared\n") once as many bytes were
+ *   VANT_FAULT_APPEAR_AFTER_WRITTEN  written as this says, as another program would make it
  * The writes of the standard library's streams are counted at fwrite and its kin, since the
  * library writes their buffers through calls that no preloaded library sees. */
 #define _GNU_SOURCE
@@ -35,6 +37,8 @@ static const char* report;
 static uint64_t written, bytesRead;
 static int countReads;  /* a signal waits for them, or the report tells them */
 static int signalled;
+static const char* appearAt;
+static uint64_t appearAfterWritten = NO_LIMIT;
 
 static uint64_t Setting(const char* name) {
   const char* text = getenv(name);
@@ -51,6 +55,8 @@ __attribute__((constructor)) static void ReadSettings(void) {
   const uint64_t number = Setting("VANT_FAULT_SIGNAL");
   if (number != NO_LIMIT) signalNumber = (int)number;
   report = getenv("VANT_FAULT_REPORT");
+  appearAt = getenv("VANT_FAULT_APPEAR_AT");
+  appearAfterWritten = Setting("VANT_FAULT_APPEAR_AFTER_WRITTEN");
   countReads = signalAfterRead != NO_LIMIT || report != NULL;
 }
 
@@ -90,9 +96,22 @@ static void Raise(void) {
   raise(signalNumber);
 }
 
+/* Another program makes a file: it is not counted. */
+static void Appear(void) {
+  const int fd = open(appearAt, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  appearAt = NULL;
+  if (fd < 0) return;
+  static const char text[] = "appeared\n";
+  if (REAL(write)(fd, text, sizeof text - 1) != (ssize_t)(sizeof text - 1)) {
+    /* The test finds the file short. */
+  }
+  close(fd);
+}
+
 static void AfterWrite(ssize_t done) {
   if (done <= 0) return;
   written += (uint64_t)done;
+  if (appearAt != NULL && appearAfterWritten != NO_LIMIT && written >= appearAfterWritten) Appear();
   if (signalAfterWritten != NO_LIMIT && written >= signalAfterWritten) Raise();
 }
 

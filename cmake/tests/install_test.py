@@ -200,6 +200,7 @@ def check_deb(build, source, programs):
         package = os.path.join(out, packages[0])
         listed = run(['dpkg-deb', '--contents', package]).stdout
         fields = run(['dpkg-deb', '--field', package, 'Depends', 'Installed-Size']).stdout
+        deb_size = os.path.getsize(package)
         # The package of a sanitizer build is never shipped: its size and lintian's view are not
         # those of the package users get.
         shipped = os.environ.get('VANT_LINT_PACKAGE', '1') != '0'
@@ -214,6 +215,10 @@ def check_deb(build, source, programs):
     size = re.search(r'^Installed-Size: (\d+)$', fields, re.M)
     if not size or (shipped and int(size.group(1)) > MOST_INSTALLED_SIZE):
         faults.append('the package installs more than %d KB: %s' % (MOST_INSTALLED_SIZE, fields))
+    if size:
+        # The sizes the README leaves to the build, for a reader of the test's output.
+        print('The package installs %.1f MB; its .deb is %.1f MB.' %
+              (int(size.group(1)) / 1024, deb_size / 1024 / 1024))
     return faults
 
 
@@ -333,6 +338,11 @@ def check_example(build, source):
         if decoded.returncode != 0 or decoded.stdout.strip() != '12 frames':
             faults.append('the example printed %r (exit %d): %s' %
                           (decoded.stdout, decoded.returncode, decoded.stderr))
+        # What it says of a missing video comes from errno after the failed open.
+        missing = run([binary, 'missing.vnt'], cwd=work, env=environment)
+        if missing.returncode != 1 or missing.stderr.strip() != 'missing.vnt: No such file or directory':
+            faults.append('the example said %r (exit %d) of a missing video' %
+                          (missing.stderr, missing.returncode))
         faults += check_display_program(work, environment)
     return faults
 
