@@ -80,7 +80,9 @@ struct SameFile {
 enum class Fault {
   kDiskFullAtOnce, kDiskFullHalfway,
   kSignalAtFirstRead, kSignalHalfwayThroughReading, kSignalAtFirstWrite, kSignalHalfway, kSignalAtLastWrite,
-  kSameFile, kFileAppears, kKilledHalfway
+  kSameFile, kFileAppears, kKilledHalfway,
+  // As above, where the file system makes no unnamed files: temporary files have names.
+  kDiskFullHalfwayNamedTemporaries, kFileAppearsNamedTemporaries
 };
 
 // The moments a stop signal comes in a run that reads and writes files of the work folder.
@@ -343,7 +345,8 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
   static const char* const kFaults[] = {"DiskFullAtOnce",      "DiskFullHalfway",    "SignalAtFirstRead",
                                         "SignalHalfwayThroughReading", "SignalAtFirstWrite", "SignalHalfway",
                                         "SignalAtLastWrite",   "SameFile",           "FileAppears",
-                                        "KilledHalfway"};
+                                        "KilledHalfway",       "DiskFullHalfwayNamedTemporaries",
+                                        "FileAppearsNamedTemporaries"};
   const Program& program = Programs()[info.param.program];
   std::string name = std::string(program.name) + "_" + kFaults[static_cast<int>(info.param.fault)];
   if (info.param.fault == Fault::kSameFile) name += program.sameFile[info.param.sameFile].how;
@@ -356,14 +359,17 @@ std::vector<Case> AllCases() {
     const Program& program = Programs()[p];
     if (!program.arguments.empty()) {
       if (!program.outputs.empty()) {
-        for (Fault fault : {Fault::kDiskFullAtOnce, Fault::kDiskFullHalfway, Fault::kKilledHalfway}) {
+        for (Fault fault : {Fault::kDiskFullAtOnce, Fault::kDiskFullHalfway, Fault::kKilledHalfway,
+                            Fault::kDiskFullHalfwayNamedTemporaries}) {
           cases.push_back({p, fault});
         }
       }
       for (Fault fault : program.signals) cases.push_back({p, fault});
     }
     for (size_t s = 0; s < program.sameFile.size(); ++s) cases.push_back({p, Fault::kSameFile, s});
-    if (program.appearing) cases.push_back({p, Fault::kFileAppears});
+    if (program.appearing) {
+      for (Fault fault : {Fault::kFileAppears, Fault::kFileAppearsNamedTemporaries}) cases.push_back({p, fault});
+    }
   }
   return cases;
 }
@@ -411,11 +417,14 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
 
   std::vector<std::string> arguments;
   std::vector<std::pair<std::string, std::string>> faults;
+  const bool named = c.fault == Fault::kDiskFullHalfwayNamedTemporaries || c.fault == Fault::kFileAppearsNamedTemporaries;
+  std::vector<std::pair<std::string, std::string>> fileSystem;
+  if (named) fileSystem = {{"VANT_FAULT_NO_UNNAMED_FILES", "1"}};
   std::map<std::string, std::string> complete;  // the work folder after a run without a fault
   const char* says = program.sameFileSays;
   if (c.fault == Fault::kSameFile) {
     arguments = Expand(program.sameFile[c.sameFile].arguments, at);
-  } else if (c.fault == Fault::kFileAppears) {
+  } else if (c.fault == Fault::kFileAppears || c.fault == Fault::kFileAppearsNamedTemporaries) {
     for (const std::string& output : program.outputs) fs::remove(at.W(output));
     for (const std::string& word : Expand(program.arguments, at)) {
       if (word != "/O") arguments.push_back(word);
@@ -425,7 +434,9 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
   } else {
     // A run without a fault first: it completes, and measures what the run reads and writes.
     arguments = Expand(program.arguments, at);
-    const testsupport::ProgramResult clean = Run(program, arguments, {{"VANT_FAULT_REPORT", at.O("measured")}});
+    auto measuring = fileSystem;
+    measuring.emplace_back("VANT_FAULT_REPORT", at.O("measured"));
+    const testsupport::ProgramResult clean = Run(program, arguments, measuring);
     ASSERT_EQ(clean.exitCode, 0) << clean.errors;
     complete = Snapshot(at.work);
     for (const std::string& output : program.outputs) {
@@ -446,7 +457,11 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
     says = "Stopped by a signal.";
     switch (c.fault) {
       case Fault::kDiskFullAtOnce: faults = {{"VANT_FAULT_ENOSPC_AFTER", "0"}}; says = program.diskFullSays; break;
-      case Fault::kDiskFullHalfway: faults = {{"VANT_FAULT_ENOSPC_AFTER", std::to_string(written / 2)}}; says = program.diskFullSays; break;
+      case Fault::kDiskFullHalfway:
+      case Fault::kDiskFullHalfwayNamedTemporaries:
+        faults = {{"VANT_FAULT_ENOSPC_AFTER", std::to_string(written / 2)}};
+        says = program.diskFullSays;
+        break;
       case Fault::kSignalAtFirstRead: faults = {{"VANT_FAULT_SIGNAL_AFTER_READ", "1"}}; break;
       case Fault::kSignalHalfwayThroughReading: faults = {{"VANT_FAULT_SIGNAL_AFTER_READ", std::to_string(read / 2)}}; break;
       case Fault::kSignalAtFirstWrite: faults = {{"VANT_FAULT_SIGNAL_AFTER_WRITTEN", "1"}}; break;
@@ -460,14 +475,18 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
         WriteFile(at.W("vntBAAAA.AAA"), "left by an older version\n");
         break;
       case Fault::kSameFile:
-      case Fault::kFileAppears: break;
+      case Fault::kFileAppears:
+      case Fault::kFileAppearsNamedTemporaries: break;
     }
   }
   const bool killed = c.fault == Fault::kKilledHalfway;
+  const bool appears = c.fault == Fault::kFileAppears || c.fault == Fault::kFileAppearsNamedTemporaries;
   const bool signalled = c.fault != Fault::kSameFile && c.fault != Fault::kDiskFullAtOnce &&
-                         c.fault != Fault::kDiskFullHalfway && c.fault != Fault::kFileAppears && !killed;
+                         c.fault != Fault::kDiskFullHalfway && c.fault != Fault::kDiskFullHalfwayNamedTemporaries &&
+                         !appears && !killed;
   std::map<std::string, std::string> before = Snapshot(at.work);
-  if (c.fault == Fault::kFileAppears) before[program.outputs[0]] = "appeared\n";
+  if (appears) before[program.outputs[0]] = "appeared\n";
+  faults.insert(faults.end(), fileSystem.begin(), fileSystem.end());
   const testsupport::ProgramResult run = Run(program, arguments, faults);
   EXPECT_EQ(run.exitCode, killed ? -1 : signalled ? 1 : program.failureExit) << run.errors;
   const std::string said = Said(program, run);

@@ -18,7 +18,9 @@ int OpenUnnamedFile(const std::string& folder) {
 int OpenScratchFile(const std::string& folder) {
   const int unnamed = OpenUnnamedFile(folder);
   if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return unnamed;
-  std::string name = (folder.empty() ? std::string(".") : folder) + "/.vnt-scratch.XXXXXX";
+  std::string name = folder.empty() ? std::string(".") : folder;
+  if (name.back() != '/') name += '/';
+  name += ".vnt-scratch.XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd >= 0) unlink(name.c_str());
   return fd;

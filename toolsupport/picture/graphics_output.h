@@ -25,6 +25,9 @@ enum GraphicsOutputKind { kOutputFlc = 0, kOutputBmp, kOutputJpg, kOutputTga, kO
 inline constexpr int kOutputQuietUnknownType = 1;  // an unknown extension gives no message
 inline constexpr int kOutputOverwrite = 2;         // overwrite without asking
 
+// Asked whether an existing file may be overwritten; true when it may.
+using OverwriteQuestion = std::function<bool(const std::string& fileName)>;
+
 struct GraphicsOutput {
   GraphicsOutput() = default;
   // An output destroyed without CloseGraphicsOutput is discarded: no file it was to replace
@@ -60,16 +63,13 @@ struct GraphicsOutput {
   std::vector<WrittenFile> written;
   bool overwrite = false;     // kOutputOverwrite: anything at an output's name is replaced
   bool replaceFirst = false;  // the first file's name was taken, and replacing it was agreed to
-  std::function<bool(const std::string& fileName)> mayOverwrite;
+  OverwriteQuestion mayOverwrite;
   bool finished = false;  // the last writes are done
   bool closed = false;
 };
 
 // The formats a series is written in, for usage texts: "BMP, JPG, TGA, TIF, PCX or GIF".
 std::string SeriesFormatNames();
-
-// Asked whether an existing file may be overwritten; true when it may.
-using OverwriteQuestion = std::function<bool(const std::string& fileName)>;
 
 // The output, or why not: an error, no message for an unknown type with
 // kOutputQuietUnknownType, or a stop when `mayOverwrite` refused (it is asked unless the

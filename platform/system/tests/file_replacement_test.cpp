@@ -140,7 +140,8 @@ TEST(FileReplacement, RefusalsDevicesAndNoReplace) {
 }
 
 // An unprivileged program whose descriptors run short: the first temporary files have no name
-// (and get theirs at the commit), the rest are named beside their targets; all take their places.
+// (and get theirs at the commit), the rest are named beside their targets; all take their places
+// but where a file appeared meanwhile, and no temporary file stays.
 TEST(FileReplacement, UnnamedWhileDescriptorsLastThenNamed) {
   testsupport::ScratchDirectory scratch;
   ASSERT_EQ(chmod(scratch.path().c_str(), 0777), 0);
@@ -156,14 +157,20 @@ TEST(FileReplacement, UnnamedWhileDescriptorsLastThenNamed) {
           WriteFile(files[i].Path(), "file " + std::to_string(i));
         }
         text += " " + std::to_string(Names(scratch.path()).size());
+        // Files that take two of the names meanwhile are not replaced, whatever the temporary.
+        WriteFile(scratch / "f0", "appeared");
+        WriteFile(scratch / "f7", "appeared");
         for (platform::FileReplacement& file : files) text += " " + std::to_string(file.Commit(false));
         return text;
       },
       true);
-  EXPECT_EQ(said, "uuuuunnn 3 0 0 0 0 0 0 0 0");
+  const std::string refused = std::to_string(EEXIST);
+  EXPECT_EQ(said, "uuuuunnn 3 " + refused + " 0 0 0 0 0 0 " + refused);
   EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7"}));
-  EXPECT_EQ(testsupport::ReadFileText(scratch / "f0"), "file 0");
-  EXPECT_EQ(testsupport::ReadFileText(scratch / "f7"), "file 7");
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "f0"), "appeared");
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "f1"), "file 1");
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "f6"), "file 6");
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "f7"), "appeared");
 }
 
 // A program that changes its directory between the start and the commit still replaces the file
