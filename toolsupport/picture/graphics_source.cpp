@@ -1,6 +1,7 @@
 #include "toolsupport/picture/graphics_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +45,7 @@ Result<std::unique_ptr<FrameInput>> OpenByKind(const Progress& progress, const s
     ListWalker walker;
     int error = 0;
     if (walker.OpenListFile(name, &error)) return OpenListInput(progress, std::move(walker), description);
+    if (error == EINTR) return Status::Stopped();  // a stop signal while the list's pipe was waited for
     return Status::Error(FileErrorText("Error opening", name, error));
   }
   // Only a list is read from start to end; the other inputs are files to seek in.
