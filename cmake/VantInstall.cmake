@@ -13,10 +13,16 @@ foreach(program vantcw vantplw picprw vantmiw audprw vntcompi vantscw vantrelw)
 endforeach()
 install(TARGETS ${vant_installed_programs} RUNTIME DESTINATION bin)
 
-# Every shared library and module of ours is one the installed programs load.
+# Every shared library and module of ours is one the installed programs load, but for what only
+# the tests, the fault injection, the fuzzers and the benchmarks use: users never run those.
 vant_targets_below(${CMAKE_SOURCE_DIR} vant_all_targets)
 foreach(target IN LISTS vant_all_targets)
   get_target_property(type ${target} TYPE)
+  get_target_property(folder ${target} SOURCE_DIR)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
+  if("/${folder}/" MATCHES "/(tests|testsupport|faults|fuzz|bench)/")
+    continue()
+  endif()
   if(type STREQUAL "SHARED_LIBRARY")
     get_target_property(soversion ${target} SOVERSION)
     if(NOT soversion)

@@ -20,7 +20,7 @@
 #include "toolsupport/sound/sound_switches.h"
 #include "toolsupport/ui/status_window.h"
 #include "toolsupport/base/switches.h"
-#include "compressor/temp_file.h"
+#include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
 #include "toolsupport/base/text_words.h"
 #include "compressor/video_trees.h"
@@ -28,6 +28,7 @@
 #include "toolsupport/io/output_file.h"
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
+#include "platform/system/scratch_file.h"
 #include "toolsupport/threads/worker_pool.h"
 
 namespace compressor {
@@ -37,6 +38,7 @@ using toolsupport::BufferedFile;
 
 constexpr int32_t kFileBuffer = -65536;  // allocated at once; big writes and reads of both passes
 
+const char* const kVideoCreateMessage = "Error creating Vantrel file.";
 const char* const kNoFramesMessage = "Error: there are no frames to compress.";
 const char* const kFrameSizeMessage = "Error: the frames are too small to compress.";
 const char* const kSoundNeedsRateMessage =
@@ -54,9 +56,8 @@ struct CompressorRun {
   std::unique_ptr<toolsupport::GraphicsOutput> pictures;  // output other than a video file
   BufferedFile video{kFileBuffer};
   platform::FileReplacement videoFile;     // replaces the output only when the run completes
+  toolsupport::OutputConsent consent = toolsupport::OutputConsent::kNewFile;
   BufferedFile blockFile{kFileBuffer};
-  std::string blockFileName;
-  toolsupport::OutputFile blockFileGuard;  // a temporary file: always removed
   toolsupport::OutputFile hintFileGuard;   // the hint file, when /K asks to delete it
   std::unique_ptr<toolsupport::SoundTrackEncoder> track;
 
@@ -89,17 +90,13 @@ Status ReadCommand(std::string text, CompressorRun& run) {
   return {};
 }
 
+// The block records wait in a file beside the output, which goes with the run however it ends.
+// A folder that refuses it refuses the output: the message names the output.
 Status CreateBlockFile(CompressorRun& run) {
   std::string directory = run.outputName;
   toolsupport::ReducePath(false, false, true, true, directory);
-  run.blockFileName = CreateTempFile(platform::NowMilliseconds(), "vnt", directory);
-  if (run.blockFileName.empty()) {
-    return Status::Error(toolsupport::FileErrorText("Error creating temporary file.",
-                                                    directory.empty() ? "." : directory, errno));
-  }
-  run.blockFileGuard = toolsupport::OutputFile(run.blockFileName);
-  if (!run.blockFile.Open(run.blockFileName.c_str(), toolsupport::FileAccess::ReadWrite)) {
-    return Status::Error(toolsupport::FileErrorText("Error creating temporary file.", run.blockFileName, errno));
+  if (!run.blockFile.Adopt(platform::OpenScratchFile(directory), "block file")) {
+    return Status::Error(toolsupport::FileErrorText(kVideoCreateMessage, run.outputName, errno));
   }
   return {};
 }
@@ -124,7 +121,7 @@ Status ReadHints(CompressorRun& run) {
 Status OpenVideoOutput(CompressorRun& run) {
   const int error = run.videoFile.Begin(run.outputName);
   if (error != 0 || !run.video.Create(run.videoFile.Path().c_str())) {
-    return Status::Error(toolsupport::FileErrorText("Error creating Vantrel file.", run.outputName, error ? error : errno));
+    return Status::Error(toolsupport::FileErrorText(kVideoCreateMessage, run.outputName, error ? error : errno));
   }
   if (run.sound.lossLevel < 0 || run.sound.lossLevel > 9) return {};
 
@@ -197,7 +194,7 @@ Status FinishOutputs(CompressorRun& run, uint64_t elapsed) {
     std::string why;
     if (!FinishGraphicsOutput(*run.pictures, &why)) return Status::Error(why);
     if (toolsupport::StatusCancelled()) return Status::Stopped();
-    if (CloseGraphicsOutput(std::move(run.pictures), &why) < 0) return Status::Error(why);
+    if (CloseGraphicsOutput(std::move(run.pictures), &why) < 0) return why.empty() ? Status::Stopped() : Status::Error(why);
     run.report = "Created " + description + " in " + time + ".";
     return {};
   }
@@ -209,10 +206,7 @@ Status FinishOutputs(CompressorRun& run, uint64_t elapsed) {
   run.report = "Vanted in " + time + ".  From " + Decimal(in) + " To: " + Decimal(out) + " (" +
                Decimal(ratio / 10) + "." + Decimal(ratio % 10) + ":1).";
   if (toolsupport::StatusCancelled()) return Status::Stopped();
-  if (const int error = run.videoFile.Commit(); error != 0) {
-    return Status::Error(toolsupport::FileErrorText("Error writing", run.outputName, error));
-  }
-  return {};
+  return toolsupport::CommitOutput(run.videoFile, run.consent == toolsupport::OutputConsent::kReplace, run.outputName);
 }
 
 Status Compress(const std::string& commandText, CompressorRun& run) {
@@ -274,7 +268,8 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
   settings.frames = frames + (settings.ringFrame ? 1 : 0);
 
   if (videoOutput) {
-    if (!sw.overwrite && !toolsupport::ConfirmOverwrite(run.outputName)) return Status::Stopped();
+    run.consent = toolsupport::AskToWrite(run.outputName, sw.overwrite);
+    if (run.consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
     if (Status created = CreateBlockFile(run); !created.ok()) return created;
   }
   if (Status hinted = ReadHints(run); !hinted.ok()) return hinted;

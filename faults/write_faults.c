@@ -10,6 +10,10 @@
  *   VANT_FAULT_SIGNAL_AFTER_READ     ... or once this many bytes were read
  *   VANT_FAULT_SIGNAL                the signal's number (SIGTERM when not given)
  *   VANT_FAULT_REPORT                a file that gets "written N read M" when the program ends
+ *   VANT_FAULT_APPEAR_AT             a file made (holding "appeared\n") once as many bytes were
+ *   VANT_FAULT_APPEAR_AFTER_WRITTEN  written as this says, as another program would make it
+ *   VANT_FAULT_NO_UNNAMED_FILES      files without a name (O_TMPFILE) are refused, as file systems
+ *                                    that cannot make them refuse them (EOPNOTSUPP)
  * The writes of the standard library's streams are counted at fwrite and its kin, since the
  * library writes their buffers through calls that no preloaded library sees. */
 #define _GNU_SOURCE
@@ -17,6 +21,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,6 +40,9 @@ static const char* report;
 static uint64_t written, bytesRead;
 static int countReads;  /* a signal waits for them, or the report tells them */
 static int signalled;
+static const char* appearAt;
+static uint64_t appearAfterWritten = NO_LIMIT;
+static int noUnnamedFiles;
 
 static uint64_t Setting(const char* name) {
   const char* text = getenv(name);
@@ -51,6 +59,9 @@ __attribute__((constructor)) static void ReadSettings(void) {
   const uint64_t number = Setting("VANT_FAULT_SIGNAL");
   if (number != NO_LIMIT) signalNumber = (int)number;
   report = getenv("VANT_FAULT_REPORT");
+  appearAt = getenv("VANT_FAULT_APPEAR_AT");
+  appearAfterWritten = Setting("VANT_FAULT_APPEAR_AFTER_WRITTEN");
+  noUnnamedFiles = getenv("VANT_FAULT_NO_UNNAMED_FILES") != NULL;
   countReads = signalAfterRead != NO_LIMIT || report != NULL;
 }
 
@@ -90,9 +101,22 @@ static void Raise(void) {
   raise(signalNumber);
 }
 
+/* Another program makes a file: it is not counted. */
+static void Appear(void) {
+  const int fd = open(appearAt, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  appearAt = NULL;
+  if (fd < 0) return;
+  static const char text[] = "appeared\n";
+  if (REAL(write)(fd, text, sizeof text - 1) != (ssize_t)(sizeof text - 1)) {
+    /* The test finds the file short. */
+  }
+  close(fd);
+}
+
 static void AfterWrite(ssize_t done) {
   if (done <= 0) return;
   written += (uint64_t)done;
+  if (appearAt != NULL && appearAfterWritten != NO_LIMIT && written >= appearAfterWritten) Appear();
   if (signalAfterWritten != NO_LIMIT && written >= signalAfterWritten) Raise();
 }
 
@@ -154,6 +178,41 @@ int putc(int c, FILE* stream) { return fputc(c, stream); }
 int fputs(const char* text, FILE* stream) {
   const size_t length = strlen(text);
   return fwrite(text, 1, length, stream) == length ? 1 : EOF;
+}
+
+/* The mode that follows the flags when they create a file. */
+#define MODE_OF(flags, mode)                                          \
+  do {                                                               \
+    if (((flags) & O_CREAT) || ((flags) & O_TMPFILE) == O_TMPFILE) { \
+      va_list rest;                                                  \
+      va_start(rest, flags);                                         \
+      mode = va_arg(rest, mode_t);                                   \
+      va_end(rest);                                                  \
+    }                                                                \
+  } while (0)
+
+static int RefusedUnnamed(int flags) {
+  if (!noUnnamedFiles || (flags & O_TMPFILE) != O_TMPFILE) return 0;
+  errno = EOPNOTSUPP;
+  return 1;
+}
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  MODE_OF(flags, mode);
+  return RefusedUnnamed(flags) ? -1 : REAL(open)(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  MODE_OF(flags, mode);
+  return RefusedUnnamed(flags) ? -1 : REAL(open64)(path, flags, mode);
+}
+
+int openat(int at, const char* path, int flags, ...) {
+  mode_t mode = 0;
+  MODE_OF(flags, mode);
+  return RefusedUnnamed(flags) ? -1 : REAL(openat)(at, path, flags, mode);
 }
 
 ssize_t read(int fd, void* data, size_t count) {

@@ -2,9 +2,10 @@
 """What users and developers do with the built toolkit away from this build tree.
 
 Usage: install_test.py CHECK BUILD_DIR SOURCE_DIR PROGRAM...
-CHECK is one of: tree (install into a temporary prefix and check what lands where, and that the
-desktop finds the file type, the player for it and the icon), deb (the Debian package lists the
-same files, within its size, and lintian finds no error in it), bound (a bound player copied
+CHECK is one of: tree (install into a temporary prefix and check what lands where, that nothing of
+the tests, fault injection, fuzzers or benchmarks does, and that the desktop finds the file type,
+the player for it and the icon), deb (the Debian package lists the same files and none of those,
+within its size, and lintian finds no error in it), bound (a bound player copied
 elsewhere plays its video), example (the README's C example builds against an installed tree and
 decodes a video)."""
 import os
@@ -61,6 +62,15 @@ def expected_files(programs):
         ('share/doc/vant/changelog.gz', 'file'),
     ]
     return rows
+
+
+# What only the tests, the fault injection, the fuzzers and the benchmarks use, by a part of its
+# path: never in an installed tree or the package.
+NOT_FOR_USERS = re.compile(r'(^|[/_.-])(tests?|testsupport|faults?|fuzz\w*|bench\w*)([/_.-]|$)', re.I)
+
+
+def not_for_users(paths):
+    return ['installs what users never run: ' + path for path in paths if NOT_FOR_USERS.search(path)]
 
 
 def dynamic_section(path):
@@ -125,6 +135,9 @@ def check_tree(build, programs):
                     faults.append(program + ' loads ' + line.strip())
             faults += [program + ' needs ' + name for name in needed(path)
                        if name.lower().startswith('libsdl')]
+        installed = [os.path.relpath(os.path.join(folder, name), prefix)
+                     for folder, folders, files in os.walk(prefix) for name in folders + files]
+        faults += not_for_users(installed)
         faults += desktop_faults(prefix)
     return faults
 
@@ -200,10 +213,12 @@ def check_deb(build, source, programs):
         package = os.path.join(out, packages[0])
         listed = run(['dpkg-deb', '--contents', package]).stdout
         fields = run(['dpkg-deb', '--field', package, 'Depends', 'Installed-Size']).stdout
+        deb_size = os.path.getsize(package)
         # The package of a sanitizer build is never shipped: its size and lintian's view are not
         # those of the package users get.
         shipped = os.environ.get('VANT_LINT_PACKAGE', '1') != '0'
         faults = lintian_faults(package, source) if shipped else []
+    faults += not_for_users(re.findall(r'\./usr/(\S+)', listed))
     for relative, _ in expected_files(programs):
         if not re.search(r'\./usr/' + re.escape(relative) + r'(\s|$)', listed):
             faults.append('the package lacks /usr/' + relative)
@@ -214,6 +229,10 @@ def check_deb(build, source, programs):
     size = re.search(r'^Installed-Size: (\d+)$', fields, re.M)
     if not size or (shipped and int(size.group(1)) > MOST_INSTALLED_SIZE):
         faults.append('the package installs more than %d KB: %s' % (MOST_INSTALLED_SIZE, fields))
+    if size:
+        # The sizes the README leaves to the build, for a reader of the test's output.
+        print('The package installs %.1f MB; its .deb is %.1f MB.' %
+              (int(size.group(1)) / 1024, deb_size / 1024 / 1024))
     return faults
 
 
@@ -333,6 +352,11 @@ def check_example(build, source):
         if decoded.returncode != 0 or decoded.stdout.strip() != '12 frames':
             faults.append('the example printed %r (exit %d): %s' %
                           (decoded.stdout, decoded.returncode, decoded.stderr))
+        # What it says of a missing video comes from errno after the failed open.
+        missing = run([binary, 'missing.vnt'], cwd=work, env=environment)
+        if missing.returncode != 1 or missing.stderr.strip() != 'missing.vnt: No such file or directory':
+            faults.append('the example said %r (exit %d) of a missing video' %
+                          (missing.stderr, missing.returncode))
         faults += check_display_program(work, environment)
     return faults
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "compressor/tests/stored_video.h"
-#include "compressor/temp_file.h"
 #include "testsupport/file_contents.h"
 
 namespace compressor {
@@ -79,31 +78,6 @@ TEST(CompressorSwitches, OutputFrameRate) {
   EXPECT_EQ(toolsupport::OutputFrameRate(-40, 100), 40);      // milliseconds a frame
   EXPECT_EQ(toolsupport::OutputFrameRate(-1500, 100), 1500);
   EXPECT_EQ(toolsupport::OutputFrameRate(-3000, 100), -3000); // the period in 1/100000 s
-}
-
-TEST(TempFile, NameFromAllSixtyFourBits) {
-  // Characters 8-11 come from bits 32-47: the number must not be cut to 32 bits.
-  EXPECT_EQ(MakeTempName(0x0000FEDCBA987654ull, "vnt", "/tmp/"), "/tmp/vntHIJKL.NOP");
-  EXPECT_EQ(MakeTempName(0x0000123400000000ull, "vnt", ""), "vntAAAAA.DCB");
-  EXPECT_EQ(MakeTempName(0, "", "d/"), "d/AAAAAAAA.AAA");
-}
-
-TEST(TempFile, CreatedExclusivelyWithAnotherNameOnAClash) {
-  testing::TempFolder folder;
-  const std::string directory = folder.path() + "/";
-  const std::string taken = MakeTempName(77, "vnt", directory);
-  testing::WriteFile(taken, {1, 2, 3});
-
-  const std::string made = CreateTempFile(77, "vnt", directory);
-  ASSERT_FALSE(made.empty());
-  EXPECT_NE(made, taken);
-  EXPECT_EQ(testsupport::ReadFileBytes(taken), (std::vector<uint8_t>{1, 2, 3}));  // left alone
-  struct stat info {};
-  ASSERT_EQ(stat(made.c_str(), &info), 0);
-  EXPECT_EQ(info.st_size, 0);
-
-  EXPECT_NE(CreateTempFile(77, "vnt", directory), made);  // the next clash, the next name
-  EXPECT_EQ(CreateTempFile(77, "vnt", folder / "missing/"), "");
 }
 
 }  // namespace

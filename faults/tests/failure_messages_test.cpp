@@ -58,7 +58,7 @@ TEST(FailureMessages, EveryToolSaysWhyAndWritesNothing) {
       {"an output folder that is a file", "picprw", [] { return Words{"clip.avi", "cut.wav/out.flc"}; },
        "Error creating the output flic cut.wav/out.flc: Not a directory."},
       {"the same to the compressor", "vantcw", [] { return Words{"clip.avi", "cut.wav/out.vnt"}; },
-       "cut.wav/: Not a directory."},
+       "Error creating Vantrel file cut.wav/out.vnt: Not a directory."},
       {"the same to the sound extractor", "audprw", [&] { return Words{tone, "cut.wav/out.wav"}; },
        "Error creating the output file cut.wav/out.wav: Not a directory."},
       {"the same to the mixer", "vantmiw", [&] { return Words{video, tone, "cut.wav/out.vnt"}; },

@@ -1,10 +1,11 @@
 // Every program that writes files, run as a user runs it while the faults a user meets strike: the
-// disk fills up, a stop signal comes at several moments of the run, or the output names one of the
-// run's inputs (directly, through a list file, through a link). Each time the program fails
-// saying why, and the folder it works in holds exactly what it held before: the old output, every
-// input, and no partial or temporary file. A stopped program may instead have completed what it
-// was writing, and a stopped script keeps what it had written to its files. One test body runs
-// the whole table.
+// disk fills up, a stop signal comes at several moments of the run, the program is killed, the
+// output names one of the run's inputs (directly, through a list file, through a link), or a file
+// takes the output's name while the program works. Each time the program fails saying why (a
+// killed one says nothing), and the folder it works in holds exactly what it held before: the old
+// output (or the file that appeared), every input, and no partial or temporary file. A stopped
+// program may instead have completed what it was writing, and a stopped script keeps what it had
+// written to its files. One test body runs the whole table.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,7 +80,9 @@ struct SameFile {
 enum class Fault {
   kDiskFullAtOnce, kDiskFullHalfway,
   kSignalAtFirstRead, kSignalHalfwayThroughReading, kSignalAtFirstWrite, kSignalHalfway, kSignalAtLastWrite,
-  kSameFile
+  kSameFile, kFileAppears, kKilledHalfway,
+  // As above, where the file system makes no unnamed files: temporary files have names.
+  kDiskFullHalfwayNamedTemporaries, kFileAppearsNamedTemporaries
 };
 
 // The moments a stop signal comes in a run that reads and writes files of the work folder.
@@ -110,6 +113,10 @@ struct Program {
   const char* diskFullSays = "probably out of disk space";
   const char* sameFileSays = "Output filename must be different than the input filename.";
   const char* log = nullptr;           // a file outside where failures are said besides standard error
+  // A file that takes the first output's name during a run without /O (the old outputs removed)
+  // is kept: the program asks again, which without a display is answered No, and stops.
+  bool appearing = false;
+  const char* appearedSays = "exists, overwrite? -> No";
 };
 
 // An input of the compressor and the converter, with a list naming it and a link to it.
@@ -139,17 +146,20 @@ const std::vector<Program>& Programs() {
        .outputs = {"out.vnt"},
        .sameFile = {{"Direct", {"@/clip.avi", "@/clip.avi", "/O"}},
                     {"ThroughList", {"@/list.lst", "@/clip.avi", "/O"}},
-                    {"ThroughLink", {"@/clip.avi", "@/link.vnt", "/O"}}}},
+                    {"ThroughLink", {"@/clip.avi", "@/link.vnt", "/O"}}},
+       .appearing = true},
       {.name = "CompressorFlic",
        .program = "vantcw",
        .prepare = [](const Places& at) { VideoInput(at); OldFiles(at, {"out.flc"}); },
        .arguments = {"@/clip.avi", "@/out.flc", "/O"},
-       .outputs = {"out.flc"}},
+       .outputs = {"out.flc"},
+       .appearing = true},
       {.name = "CompressorPictures",
        .program = "vantcw",
        .prepare = [](const Places& at) { VideoInput(at); OldFiles(at, {"pic0.bmp", "pic3.bmp"}); },
        .arguments = {"@/clip.avi", "@/pic.bmp", "/O"},
-       .outputs = {"pic0.bmp", "pic1.bmp", "pic2.bmp", "pic3.bmp", "pic4.bmp", "pic5.bmp"}},
+       .outputs = {"pic0.bmp", "pic1.bmp", "pic2.bmp", "pic3.bmp", "pic4.bmp", "pic5.bmp"},
+       .appearing = true},
       {.name = "ConverterFlic",
        .program = "picprw",
        .prepare =
@@ -164,7 +174,8 @@ const std::vector<Program>& Programs() {
        .outputs = {"out.flc"},
        .sameFile = {{"Direct", {"@/clip.flc", "@/clip.flc", "/O"}},
                     {"ThroughList", {"@/flics.lst", "@/clip.flc", "/O"}},
-                    {"ThroughLink", {"@/clip.flc", "@/link.flc", "/O"}}}},
+                    {"ThroughLink", {"@/clip.flc", "@/link.flc", "/O"}}},
+       .appearing = true},
       // A series written over a series read: frame0.bmp to frame5.bmp are both, and the list's
       // three entries are the first three pictures of the output.
       {.name = "ConverterPictures",
@@ -179,7 +190,8 @@ const std::vector<Program>& Programs() {
        .arguments = {"@/clip.avi", "@/pic.bmp", "/O"},
        .outputs = {"pic0.bmp", "pic1.bmp", "pic2.bmp", "pic3.bmp", "pic4.bmp", "pic5.bmp"},
        .sameFile = {{"Direct", {"@/frame?.bmp*0-5", "@/frame.bmp", "/O"}},
-                    {"ThroughList", {"@/frames.lst", "@/frame.bmp", "/O"}}}},
+                    {"ThroughList", {"@/frames.lst", "@/frame.bmp", "/O"}}},
+       .appearing = true},
       {.name = "Mixer",
        .program = "vantmiw",
        .prepare =
@@ -193,7 +205,8 @@ const std::vector<Program>& Programs() {
        .outputs = {"out.vnt"},
        .sameFile = {{"Direct", {"@/clip.vnt", "@/tone.wav", "@/clip.vnt", "/O"}},
                     {"ThroughList", {"@/clip.vnt", "@/sounds.lst", "@/tone.wav", "/O"}},
-                    {"ThroughLink", {"@/clip.vnt", "@/tone.wav", "@/link.vnt", "/O"}}}},
+                    {"ThroughLink", {"@/clip.vnt", "@/tone.wav", "@/link.vnt", "/O"}}},
+       .appearing = true},
       {.name = "SoundExtractor",
        .program = "audprw",
        .prepare =
@@ -207,7 +220,8 @@ const std::vector<Program>& Programs() {
        .outputs = {"out.wav"},
        .sameFile = {{"Direct", {"@/tone.wav", "@/tone.wav", "/O"}},
                     {"ThroughList", {"@/sounds.lst", "@/tone.wav", "/O"}},
-                    {"ThroughLink", {"@/tone.wav", "@/link.wav", "/O"}}}},
+                    {"ThroughLink", {"@/tone.wav", "@/link.wav", "/O"}}},
+       .appearing = true},
       // The binder has no switch to overwrite and asks, which without a display is answered No:
       // it makes a new file.
       {.name = "Binder",
@@ -220,7 +234,8 @@ const std::vector<Program>& Programs() {
        .arguments = {"PLAYER", "@/show.exe", "/L", "@/clip.vnt"},
        .outputs = {"show.exe"},
        .sameFile = {{"Direct", {"PLAYER", "@/clip.vnt", "/L", "@/clip.vnt"}},
-                    {"ThroughLink", {"PLAYER", "@/link.exe", "/L", "@/clip.vnt"}}}},
+                    {"ThroughLink", {"PLAYER", "@/link.exe", "/L", "@/clip.vnt"}}},
+       .appearing = true},
       // The script player's file commands: a created file replaces an old one only when closed.
       {.name = "ScriptCreatedFile",
        .program = "vantscw",
@@ -235,7 +250,9 @@ const std::vector<Program>& Programs() {
        .outputs = {"notes.txt"},
        .signals = {Fault::kSignalAtFirstWrite, Fault::kSignalHalfway, Fault::kSignalAtLastWrite},
        .stopped = Stopped::kWhatItWrote,
-       .diskFullSays = "No space left on device"},
+       .diskFullSays = "No space left on device",
+       .appearing = true,
+       .appearedSays = "notes.txt: File exists"},
       // FILECOPY tells its failure in its variable, which the script traces outside.
       {.name = "ScriptCopy",
        .program = "vantscw",
@@ -327,7 +344,9 @@ struct Case {
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
   static const char* const kFaults[] = {"DiskFullAtOnce",      "DiskFullHalfway",    "SignalAtFirstRead",
                                         "SignalHalfwayThroughReading", "SignalAtFirstWrite", "SignalHalfway",
-                                        "SignalAtLastWrite",   "SameFile"};
+                                        "SignalAtLastWrite",   "SameFile",           "FileAppears",
+                                        "KilledHalfway",       "DiskFullHalfwayNamedTemporaries",
+                                        "FileAppearsNamedTemporaries"};
   const Program& program = Programs()[info.param.program];
   std::string name = std::string(program.name) + "_" + kFaults[static_cast<int>(info.param.fault)];
   if (info.param.fault == Fault::kSameFile) name += program.sameFile[info.param.sameFile].how;
@@ -340,11 +359,17 @@ std::vector<Case> AllCases() {
     const Program& program = Programs()[p];
     if (!program.arguments.empty()) {
       if (!program.outputs.empty()) {
-        for (Fault fault : {Fault::kDiskFullAtOnce, Fault::kDiskFullHalfway}) cases.push_back({p, fault});
+        for (Fault fault : {Fault::kDiskFullAtOnce, Fault::kDiskFullHalfway, Fault::kKilledHalfway,
+                            Fault::kDiskFullHalfwayNamedTemporaries}) {
+          cases.push_back({p, fault});
+        }
       }
       for (Fault fault : program.signals) cases.push_back({p, fault});
     }
     for (size_t s = 0; s < program.sameFile.size(); ++s) cases.push_back({p, Fault::kSameFile, s});
+    if (program.appearing) {
+      for (Fault fault : {Fault::kFileAppears, Fault::kFileAppearsNamedTemporaries}) cases.push_back({p, fault});
+    }
   }
   return cases;
 }
@@ -388,23 +413,35 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
   const Program& program = Programs()[c.program];
   Materials::Get();
   program.prepare(at);
-  const std::map<std::string, std::string> before = Snapshot(at.work);
+  const std::map<std::string, std::string> prepared = Snapshot(at.work);
 
   std::vector<std::string> arguments;
   std::vector<std::pair<std::string, std::string>> faults;
+  const bool named = c.fault == Fault::kDiskFullHalfwayNamedTemporaries || c.fault == Fault::kFileAppearsNamedTemporaries;
+  std::vector<std::pair<std::string, std::string>> fileSystem;
+  if (named) fileSystem = {{"VANT_FAULT_NO_UNNAMED_FILES", "1"}};
   std::map<std::string, std::string> complete;  // the work folder after a run without a fault
   const char* says = program.sameFileSays;
   if (c.fault == Fault::kSameFile) {
     arguments = Expand(program.sameFile[c.sameFile].arguments, at);
+  } else if (c.fault == Fault::kFileAppears || c.fault == Fault::kFileAppearsNamedTemporaries) {
+    for (const std::string& output : program.outputs) fs::remove(at.W(output));
+    for (const std::string& word : Expand(program.arguments, at)) {
+      if (word != "/O") arguments.push_back(word);
+    }
+    faults = {{"VANT_FAULT_APPEAR_AT", at.W(program.outputs[0])}, {"VANT_FAULT_APPEAR_AFTER_WRITTEN", "1"}};
+    says = program.appearedSays;
   } else {
     // A run without a fault first: it completes, and measures what the run reads and writes.
     arguments = Expand(program.arguments, at);
-    const testsupport::ProgramResult clean = Run(program, arguments, {{"VANT_FAULT_REPORT", at.O("measured")}});
+    auto measuring = fileSystem;
+    measuring.emplace_back("VANT_FAULT_REPORT", at.O("measured"));
+    const testsupport::ProgramResult clean = Run(program, arguments, measuring);
     ASSERT_EQ(clean.exitCode, 0) << clean.errors;
     complete = Snapshot(at.work);
     for (const std::string& output : program.outputs) {
       ASSERT_TRUE(complete.count(output)) << output;
-      EXPECT_NE(before.count(output) ? before.at(output) : "", complete.at(output)) << output;
+      EXPECT_NE(prepared.count(output) ? prepared.at(output) : "", complete.at(output)) << output;
     }
     unsigned long long written = 0, read = 0;
     ASSERT_EQ(std::sscanf(ReadFileText(at.O("measured")).c_str(), "written %llu read %llu", &written, &read), 2);
@@ -415,23 +452,43 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
     fs::remove_all(at.outside);
     SetUp();
     program.prepare(at);
-    ASSERT_EQ(Snapshot(at.work), before);
+    ASSERT_EQ(Snapshot(at.work), prepared);
 
     says = "Stopped by a signal.";
     switch (c.fault) {
       case Fault::kDiskFullAtOnce: faults = {{"VANT_FAULT_ENOSPC_AFTER", "0"}}; says = program.diskFullSays; break;
-      case Fault::kDiskFullHalfway: faults = {{"VANT_FAULT_ENOSPC_AFTER", std::to_string(written / 2)}}; says = program.diskFullSays; break;
+      case Fault::kDiskFullHalfway:
+      case Fault::kDiskFullHalfwayNamedTemporaries:
+        faults = {{"VANT_FAULT_ENOSPC_AFTER", std::to_string(written / 2)}};
+        says = program.diskFullSays;
+        break;
       case Fault::kSignalAtFirstRead: faults = {{"VANT_FAULT_SIGNAL_AFTER_READ", "1"}}; break;
       case Fault::kSignalHalfwayThroughReading: faults = {{"VANT_FAULT_SIGNAL_AFTER_READ", std::to_string(read / 2)}}; break;
       case Fault::kSignalAtFirstWrite: faults = {{"VANT_FAULT_SIGNAL_AFTER_WRITTEN", "1"}}; break;
       case Fault::kSignalHalfway: faults = {{"VANT_FAULT_SIGNAL_AFTER_WRITTEN", std::to_string(written / 2)}}; break;
       case Fault::kSignalAtLastWrite: faults = {{"VANT_FAULT_SIGNAL_AFTER_WRITTEN", std::to_string(written)}}; break;
-      case Fault::kSameFile: break;
+      case Fault::kKilledHalfway:
+        faults = {{"VANT_FAULT_SIGNAL_AFTER_WRITTEN", std::to_string(written / 2)}, {"VANT_FAULT_SIGNAL", "9"}};
+        says = "";
+        // What an older version's kill left (named temporary files) must not trouble any run.
+        WriteFile(at.W("." + program.outputs[0] + ".Old123"), "left by an older version\n");
+        WriteFile(at.W("vntBAAAA.AAA"), "left by an older version\n");
+        break;
+      case Fault::kSameFile:
+      case Fault::kFileAppears:
+      case Fault::kFileAppearsNamedTemporaries: break;
     }
   }
-  const bool signalled = c.fault != Fault::kSameFile && c.fault != Fault::kDiskFullAtOnce && c.fault != Fault::kDiskFullHalfway;
+  const bool killed = c.fault == Fault::kKilledHalfway;
+  const bool appears = c.fault == Fault::kFileAppears || c.fault == Fault::kFileAppearsNamedTemporaries;
+  const bool signalled = c.fault != Fault::kSameFile && c.fault != Fault::kDiskFullAtOnce &&
+                         c.fault != Fault::kDiskFullHalfway && c.fault != Fault::kDiskFullHalfwayNamedTemporaries &&
+                         !appears && !killed;
+  std::map<std::string, std::string> before = Snapshot(at.work);
+  if (appears) before[program.outputs[0]] = "appeared\n";
+  faults.insert(faults.end(), fileSystem.begin(), fileSystem.end());
   const testsupport::ProgramResult run = Run(program, arguments, faults);
-  EXPECT_EQ(run.exitCode, signalled ? 1 : program.failureExit) << run.errors;
+  EXPECT_EQ(run.exitCode, killed ? -1 : signalled ? 1 : program.failureExit) << run.errors;
   const std::string said = Said(program, run);
   EXPECT_NE(said.find(says), std::string::npos) << "expected \"" << says << "\" in:\n" << said << "\n" << run.errors;
   std::map<std::string, std::string> after = Snapshot(at.work);
@@ -453,6 +510,12 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
   }
   EXPECT_EQ(Names(after), Names(before));
   EXPECT_TRUE(after == before) << "a file changed";
+  if (killed) {
+    // The next run completes beside what the kills left.
+    const testsupport::ProgramResult next = Run(program, arguments, {});
+    EXPECT_EQ(next.exitCode, 0) << next.errors;
+    EXPECT_EQ(Snapshot(at.work).count("vntBAAAA.AAA"), 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultInjection, testing::ValuesIn(AllCases()), CaseName);

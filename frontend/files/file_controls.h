@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "frontend/core/file_mask.h"
+#include "frontend/core/scoped_increment.h"
 
 class QComboBox;
 class QListWidget;
@@ -63,6 +64,17 @@ class FileControls : public QWidget {
 
   // While the lists are being filled no selection change is announced.
   bool refreshing() const { return refreshing_ > 0; }
+  // Holds the announcements while it lives, as while the lists are filled: a page restoring
+  // its lists hears of the selection once, when they are complete.
+  class Quiet {
+   public:
+    explicit Quiet(FileControls& controls) : scope_(controls.refreshing_) {}
+
+   private:
+    ScopedIncrement scope_;
+  };
+  // Tells the selection handler, unless the announcements are held.
+  void AnnounceSelection();
 
   std::function<void()> onSelectionChanged;
   std::function<void(const std::string& path)> onFileActivated;
@@ -71,7 +83,6 @@ class FileControls : public QWidget {
  private:
   void FillDirectoryList();
   void FillFileList(const std::vector<std::string>& files, const std::vector<std::string>& keep);
-  void AnnounceSelection();
 
   QComboBox* drives_;
   QListWidget* directories_;

@@ -60,6 +60,7 @@ Tvantform::Tvantform(const PageContext& context, QWidget* sheet)
   overwrite_ = typeMenu_->addAction(QStringLiteral("Overwrite without asking?"));
   overwrite_->setCheckable(true);
   output_ = AddOutputName(outputGroup, "vantout", typeMenu_);
+  outputName_ = std::make_unique<OutputNameFollower>(*output_, "New_");
 
   options_ = new QTabWidget(this);
   options_->setObjectName(QStringLiteral("vanttab"));
@@ -81,7 +82,7 @@ Tvantform::Tvantform(const PageContext& context, QWidget* sheet)
     for (const std::string& line : frontEnd_.settings.frameSpecific) text += line + "\n";
     return text;
   }()));
-  output_->setText(Shown(saved.outputName));
+  outputName_->Show(saved.outputName, saved.directory, saved.filename);
   CheckOutputType(typeActions_, saved.outputType);
   RestoreFileListState(frontEnd_, context.menus, *files_, CompressInputFilter(), saved.filter,
                        saved.directory, saved.filename);
@@ -303,16 +304,7 @@ void Tvantform::FocusFirstControl() { files_->fileList()->setFocus(); }
 void Tvantform::SelectionChanged() {
   const bool selected = !files_->SelectedPath().empty();
   compress_->setEnabled(selected);
-  if (selected) {
-    UpdateDefaultOutput();
-  } else {
-    output_->clear();
-  }
-}
-
-void Tvantform::UpdateDefaultOutput() {
-  DefaultOutputName(*files_, record_.outputBasedOn, *output_, "New_",
-                    CompressOutputExtension(CurrentSettings().outputType));
+  outputName_->Follow(*files_, record_.outputBasedOn, CompressOutputExtension(CurrentSettings().outputType));
 }
 
 void Tvantform::ChooseOutputType(int type) {
@@ -320,7 +312,7 @@ void Tvantform::ChooseOutputType(int type) {
   record_.outputBasedOn = WithoutExtension(record_.outputBasedOn);
   typeActions_[type]->setChecked(true);
   mixOriginal_->setEnabled(type != 0);
-  UpdateDefaultOutput();
+  outputName_->Propose(*files_, record_.outputBasedOn, CompressOutputExtension(type));
 }
 
 void Tvantform::ShowStoredValue(bool keyFrames) {

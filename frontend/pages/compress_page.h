@@ -9,6 +9,7 @@
 
 #include "frontend/core/settings.h"
 #include "frontend/pages/page_controls.h"
+#include "frontend/pages/page_utilities.h"
 #include "frontend/core/tab_page.h"
 
 class QAction;
@@ -69,12 +70,12 @@ class Tvantform : public TabPage {
   void StoreValue(bool keyFrames, const QString& text);
   void SoundChanged();
   void BrowsePalette();
-  void UpdateDefaultOutput();
 
   FrontEnd& frontEnd_;
   CompressSettings record_;  // what no control shows, and the stored value of every type
   FileControls* files_;
   QLineEdit* output_;
+  std::unique_ptr<OutputNameFollower> outputName_;
   QMenu* typeMenu_;
   std::vector<QAction*> typeActions_;
   QAction* mixOriginal_;

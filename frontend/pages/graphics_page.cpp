@@ -42,6 +42,7 @@ Ttoflicform::Ttoflicform(const PageContext& context, QWidget* sheet)
   overwrite_ = typeMenu_->addAction(QStringLiteral("Overwrite without asking?"));
   overwrite_->setCheckable(true);
   output_ = AddOutputName(outputGroup, "toflicout", typeMenu_);
+  outputName_ = std::make_unique<OutputNameFollower>(*output_, "New_");
 
   auto* optionGroup = new QGroupBox(QStringLiteral(" &Options: "), this);
   options_ = new QTabWidget(optionGroup);
@@ -61,7 +62,7 @@ Ttoflicform::Ttoflicform(const PageContext& context, QWidget* sheet)
   // The output name first, then the file controls (whose selection may propose another), then
   // the rest.
   const GraphicsSettings& saved = frontEnd_.settings.graphics;
-  output_->setText(Shown(saved.outputName));
+  outputName_->Show(saved.outputName, saved.directory, saved.filename);
   CheckOutputType(typeActions_, saved.outputType);
   RestoreFileListState(frontEnd_, context.menus, *files_, GraphicsInputFilter(), saved.filter, saved.directory,
                        saved.filename);
@@ -169,24 +170,27 @@ void Ttoflicform::RefreshFileLists() { RefreshFileList(*files_); }
 
 void Ttoflicform::FocusFirstControl() { files_->fileList()->setFocus(); }
 
-void Ttoflicform::SelectionChanged() {
+void Ttoflicform::SelectionChanged() { FollowSelection(false); }
+
+void Ttoflicform::FollowSelection(bool typeChanged) {
   const std::string selected = files_->SelectedPath();
   convert_->setEnabled(!selected.empty());
-  if (selected.empty()) {
-    output_->clear();
-    return;
-  }
   const int type = OutputType();
   // The input's own format follows each input, whatever extension the last one gave.
-  if (type == 0) record_.outputBasedOn = WithoutExtension(record_.outputBasedOn);
-  DefaultOutputName(*files_, record_.outputBasedOn, *output_, "New_", GraphicsOutputExtension(type, selected));
+  if (type == 0 && !selected.empty()) record_.outputBasedOn = WithoutExtension(record_.outputBasedOn);
+  const std::string extension = GraphicsOutputExtension(type, selected);
+  if (typeChanged) {
+    outputName_->Propose(*files_, record_.outputBasedOn, extension);
+  } else {
+    outputName_->Follow(*files_, record_.outputBasedOn, extension);
+  }
 }
 
 void Ttoflicform::ChooseOutputType(int type) {
   if (type < 0 || type >= static_cast<int>(typeActions_.size())) return;
   record_.outputBasedOn = WithoutExtension(record_.outputBasedOn);
   typeActions_[type]->setChecked(true);
-  SelectionChanged();
+  FollowSelection(true);
 }
 
 void Ttoflicform::PageChosen(int index) {

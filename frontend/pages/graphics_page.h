@@ -3,6 +3,7 @@
 // and type, two pages of the converter's options, and "&Convert", which starts the converter.
 // The command comes from the page's settings record alone (graphics_command.h); the page only
 // copies the record into its controls and back.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "frontend/core/tab_page.h"
 #include "frontend/pages/graphics_command.h"
 #include "frontend/pages/page_controls.h"
+#include "frontend/pages/page_utilities.h"
 
 class QAction;
 class QMenu;
@@ -52,6 +54,8 @@ class Ttoflicform : public TabPage {
                       bool GraphicsSettings::*enabled, std::string GraphicsSettings::*text);
   int OutputType() const;
   void SelectionChanged();
+  // The output name for the highlighted input; a new one for the same input after a type change.
+  void FollowSelection(bool typeChanged);
   void PageChosen(int index);
 
   FrontEnd& frontEnd_;
@@ -59,6 +63,7 @@ class Ttoflicform : public TabPage {
   RecordControls<GraphicsSettings> controls_;
   FileControls* files_;
   QLineEdit* output_;
+  std::unique_ptr<OutputNameFollower> outputName_;
   QMenu* typeMenu_;
   std::vector<QAction*> typeActions_;
   QAction* overwrite_;

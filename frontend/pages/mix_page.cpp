@@ -66,6 +66,7 @@ Tmixform::Tmixform(const PageContext& context, QWidget* sheet)
   auto* outputGroup = new QGroupBox(QStringLiteral(" &Enter the output file name:"), this);
   output_ = new QLineEdit(outputGroup);
   output_->setObjectName(QStringLiteral("mixout"));
+  outputName_ = std::make_unique<OutputNameFollower>(*output_, "Mix_");
   (new QHBoxLayout(outputGroup))->addWidget(output_);
 
   options_ = new QTabWidget(this);
@@ -97,11 +98,18 @@ Tmixform::Tmixform(const PageContext& context, QWidget* sheet)
   }
 
   const MixSettings& saved = frontEnd_.settings.mix;
-  output_->setText(QString::fromStdString(saved.outputName));
-  RestoreFileListState(frontEnd_, context.menus, *sounds_, kMixSoundFilter, saved.waveFilter, saved.waveDirectory,
-                       saved.waveFilename);
-  RestoreFileListState(frontEnd_, context.menus, *videos_, kMixVideoFilter, saved.vantFilter, saved.vantDirectory,
-                       saved.vantFilename);
+  outputName_->Show(saved.outputName, saved.vantDirectory, saved.vantFilename);
+  {
+    // The output follows both lists: told of one list before the other was back, the page would
+    // empty it.
+    const FileControls::Quiet quietSounds(*sounds_);
+    const FileControls::Quiet quietVideos(*videos_);
+    RestoreFileListState(frontEnd_, context.menus, *sounds_, kMixSoundFilter, saved.waveFilter,
+                         saved.waveDirectory, saved.waveFilename);
+    RestoreFileListState(frontEnd_, context.menus, *videos_, kMixVideoFilter, saved.vantFilter,
+                         saved.vantDirectory, saved.vantFilename);
+  }
+  SelectionChanged();
   MixSettings shown = record_;
   shown.outputName = output_->text().toStdString();
   ShowSettings(shown);
@@ -240,9 +248,9 @@ void Tmixform::SelectionChanged() {
   mix_->setEnabled(video && sound);
   analyze_->setEnabled(video);
   if (video && sound) {
-    DefaultOutputName(*videos_, record_.outputBasedOn, *output_, "Mix_", "vnt");
+    outputName_->Follow(*videos_, record_.outputBasedOn, "vnt");
   } else {
-    output_->clear();
+    outputName_->Clear();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "frontend/core/settings.h"
 #include "frontend/core/tab_page.h"
 #include "frontend/pages/page_controls.h"
+#include "frontend/pages/page_utilities.h"
 
 class QComboBox;
 class QLabel;
@@ -67,6 +68,7 @@ class Tmixform : public TabPage {
   FileControls* videos_;
   FileControls* sounds_;
   QLineEdit* output_;
+  std::unique_ptr<OutputNameFollower> outputName_;
   QTabWidget* options_;
   QScrollBar* lossy_;
   QComboBox* track_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "frontend/core/busy_cursor.h"
 #include "frontend/core/front_end.h"
@@ -25,18 +26,23 @@ namespace frontend {
 void RestoreFileListState(FrontEnd& frontEnd, PopupMenus& menus, FileControls& files,
                           const std::string& filter, int filterIndex, const std::string& directory,
                           const std::string& fileName) {
-  menus.Attach(files);
-  if (!filter.empty()) files.SetFilter(filter);
-  files.SetFilterIndex(filterIndex);
-  if (directory.empty() || !files.SetDirectory(directory)) {
-    if (!files.SetDirectory(frontEnd.ProgramDirectory())) files.SetDirectory("/");
+  {
+    // The steps on the way (an empty list, the first file) are no choice of the user's: told of
+    // them, a page would replace the output name it keeps for the remembered file.
+    const FileControls::Quiet quiet(files);
+    menus.Attach(files);
+    if (!filter.empty()) files.SetFilter(filter);
+    files.SetFilterIndex(filterIndex);
+    if (directory.empty() || !files.SetDirectory(directory)) {
+      if (!files.SetDirectory(frontEnd.ProgramDirectory())) files.SetDirectory("/");
+    }
+    if (!fileName.empty()) files.SelectFile(fileName);
+    QListWidget* list = files.fileList();
+    if (list->count() > 0 && list->selectedItems().isEmpty()) {
+      list->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    }
   }
-  if (!fileName.empty()) files.SelectFile(fileName);
-  QListWidget* list = files.fileList();
-  if (list->count() > 0 && list->selectedItems().isEmpty()) {
-    list->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-  }
-  if (files.onSelectionChanged) files.onSelectionChanged();
+  files.AnnounceSelection();
 }
 
 void SaveFileListState(const FileControls& files, std::string& fileName, std::string& directory) {
@@ -68,6 +74,33 @@ void DefaultOutputName(const FileControls& files, std::string& basedOn, QLineEdi
       ProposeOutputName(input, files.Directory(), output.text().toStdString(), basedOn, prefix, extension);
   basedOn = proposal.basedOn;
   output.setText(QString::fromStdString(proposal.shown));
+}
+
+OutputNameFollower::OutputNameFollower(QLineEdit& output, std::string prefix)
+    : output_(output), prefix_(std::move(prefix)) {}
+
+void OutputNameFollower::Show(const std::string& name, const std::string& directory, const std::string& fileName) {
+  output_.setText(QString::fromStdString(name));
+  input_ = name.empty() || fileName.empty() ? "" : WithSeparator(directory) + fileName;
+}
+
+void OutputNameFollower::Follow(const FileControls& files, std::string& basedOn, const std::string& extension) {
+  const std::string input = files.SelectedPath();
+  if (input.empty()) {
+    Clear();
+  } else if (input != input_ || output_.text().isEmpty()) {
+    Propose(files, basedOn, extension);
+  }
+}
+
+void OutputNameFollower::Propose(const FileControls& files, std::string& basedOn, const std::string& extension) {
+  DefaultOutputName(files, basedOn, output_, prefix_, extension);
+  input_ = files.SelectedPath();
+}
+
+void OutputNameFollower::Clear() {
+  output_.clear();
+  input_.clear();
 }
 
 void AddRunToRecentFiles(FrontEnd& frontEnd, const std::string& input, const std::string& output,

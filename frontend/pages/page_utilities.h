@@ -15,7 +15,8 @@ class PopupMenus;
 
 // Gives the controls the main window's pop-up menus, the filter and its index, the remembered
 // directory (the program directory when it cannot be entered) and the remembered file (else
-// the first one), then tells the controls' selection handler.
+// the first one), then tells the controls' selection handler once (unless the page holds the
+// controls' announcements itself).
 void RestoreFileListState(FrontEnd& frontEnd, PopupMenus& menus, FileControls& files,
                           const std::string& filter, int filterIndex, const std::string& directory,
                           const std::string& fileName);
@@ -32,6 +33,27 @@ int FindListItem(const FileControls& files, const std::string& name);
 // was based on; `extension` without its '.'.
 void DefaultOutputName(const FileControls& files, std::string& basedOn, QLineEdit& output,
                        const std::string& prefix, const std::string& extension);
+
+// A page's output edit following the highlighted input: each input the user highlights gets the
+// default name (a typed folder stays); while the same input stays highlighted (the lists read
+// again, the page made anew on a tab change) the edit keeps what it shows, typed or not.
+class OutputNameFollower {
+ public:
+  OutputNameFollower(QLineEdit& output, std::string prefix);
+  // The stored name, which belongs to the stored input (the list's directory and file name).
+  void Show(const std::string& name, const std::string& directory, const std::string& fileName);
+  // After the selection was announced: the default name for another input or an empty edit;
+  // nothing highlighted empties the edit.
+  void Follow(const FileControls& files, std::string& basedOn, const std::string& extension);
+  // The default name for the highlighted input even when it stayed (another output type).
+  void Propose(const FileControls& files, std::string& basedOn, const std::string& extension);
+  void Clear();
+
+ private:
+  QLineEdit& output_;
+  std::string prefix_;
+  std::string input_;  // what the edit's name was made or stored for
+};
 
 // After a tool was run on them: the input and the output (a name without directory lies in the
 // list's directory) go to the top of the recent files.

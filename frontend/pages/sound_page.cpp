@@ -46,6 +46,7 @@ Ttowavform::Ttowavform(const PageContext& context, QWidget* sheet)
   auto* outputGroup = new QGroupBox(QStringLiteral(" &Enter the output file name:"), this);
   output_ = new QLineEdit(outputGroup);
   output_->setObjectName(QStringLiteral("towavout"));
+  outputName_ = std::make_unique<OutputNameFollower>(*output_, "New_");
   (new QHBoxLayout(outputGroup))->addWidget(output_);
 
   auto* optionGroup = new QGroupBox(QStringLiteral(" &Options: "), this);
@@ -69,7 +70,7 @@ Ttowavform::Ttowavform(const PageContext& context, QWidget* sheet)
   // The output name first, then the file controls (whose selection may propose another), then
   // the rest.
   const SoundSettings& saved = frontEnd_.settings.sound;
-  output_->setText(Shown(saved.outputName));
+  outputName_->Show(saved.outputName, saved.directory, saved.filename);
   RestoreFileListState(frontEnd_, context.menus, *files_, kSoundFileFilter, saved.filter, saved.directory,
                        saved.filename);
   SoundSettings shown = record_;
@@ -191,11 +192,7 @@ void Ttowavform::FocusFirstControl() { files_->fileList()->setFocus(); }
 void Ttowavform::SelectionChanged() {
   const bool selected = !files_->SelectedPath().empty();
   convert_->setEnabled(selected);
-  if (selected) {
-    DefaultOutputName(*files_, record_.outputBasedOn, *output_, "New_", "wav");
-  } else {
-    output_->clear();
-  }
+  outputName_->Follow(*files_, record_.outputBasedOn, "wav");
 }
 
 void Ttowavform::InputTypeChanged() {

@@ -10,6 +10,7 @@
 #include "frontend/core/settings.h"
 #include "frontend/core/tab_page.h"
 #include "frontend/pages/page_controls.h"
+#include "frontend/pages/page_utilities.h"
 
 class QLabel;
 class QPushButton;
@@ -61,6 +62,7 @@ class Ttowavform : public TabPage {
   RecordControls<SoundSettings> controls_;
   FileControls* files_;
   QLineEdit* output_;
+  std::unique_ptr<OutputNameFollower> outputName_;
   QTabWidget* options_;
   QComboBox* rate_;
   std::unique_ptr<TypedRateBox> typedRate_;

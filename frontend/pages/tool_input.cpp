@@ -1,5 +1,6 @@
 #include "frontend/pages/tool_input.h"
 
+#include <filesystem>
 #include <unordered_set>
 #include <vector>
 
@@ -130,12 +131,10 @@ OutputProposal ProposeOutputName(const std::string& input, const std::string& li
                                  const std::string& typedText, const std::string& basedOn,
                                  const std::string& prefix, const std::string& extension) {
   const std::string typed = Unquoted(typedText);
+  // A folder in the edit was typed there (a proposal shows none of its own): it stays, relative
+  // ones to the list's directory, where the tools run.
   const std::string typedDirectory = DirectoryPart(typed);
-  const std::string basedDirectory = DirectoryPart(basedOn);
-  const std::string directory =
-      !typedDirectory.empty() && !basedDirectory.empty() && typedDirectory != basedDirectory
-          ? typedDirectory
-          : WithSeparator(listDirectory);
+  const std::string directory = typedDirectory.empty() ? WithSeparator(listDirectory) : typedDirectory;
   const std::string typedExtension = ExtensionOf(typed);
   const std::string basedExtension = ExtensionOf(basedOn);
   const std::string outputExtension =
@@ -147,7 +146,8 @@ OutputProposal ProposeOutputName(const std::string& input, const std::string& li
 
   OutputProposal proposal;
   std::string result = directory + inputBase + outputExtension;
-  if (result == input) {
+  const std::string resolved = result[0] == '/' ? result : WithSeparator(listDirectory) + result;
+  if (std::filesystem::path(resolved).lexically_normal() == std::filesystem::path(input).lexically_normal()) {
     result = DirectoryPart(input) + prefix + inputBase + ExtensionOf(input);
     proposal.basedOn = result;
   } else {

@@ -55,8 +55,8 @@ struct OutputProposal {
   std::string basedOn;  // to remember
 };
 // `input` the highlighted file's full name; `typed` the output edit's text; `extension`
-// without its '.'. The name is the input's; a typed directory and extension that differ from the
-// remembered ones are kept. An output that would be the input itself gets the prefix.
+// without its '.'. The name is the input's; a typed directory is kept, and a typed extension
+// that differs from the remembered one. An output that would be the input itself gets the prefix.
 OutputProposal ProposeOutputName(const std::string& input, const std::string& listDirectory,
                                  const std::string& typed, const std::string& basedOn,
                                  const std::string& prefix, const std::string& extension);

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""The manual pages work as a user reads them, on the tree `cmake --install` makes:
+"""The manual pages and the README work as a user reads them, on the tree `cmake --install` makes:
 
 - `man 3 vant`, `man libvant` and `man <call>` for every call of the library's headers find the
   library's page;
-- every command of every page's EXAMPLES runs as written (a shell, the installed programs first
-  on PATH, no display but Qt's offscreen platform) on inputs made for it, ends with exit status
-  0 and says no error, and every file the example's text names exists afterwards.
+- every command of every page's EXAMPLES, and of the README's "The programs", runs as written (a
+  shell, the installed programs first on PATH, no display but Qt's offscreen platform) on inputs
+  made for it, ends with exit status 0 and says no error, and every file the example's text
+  names exists afterwards.
 
-A page's example is a paragraph, then a block of lines: commands begin with "$ " (other lines go
-on the command above), or, in a block without commands, the text of the file that the paragraph
-names first.
+An example is a paragraph, then a block of lines: commands begin with "$ " (other lines go on the
+command above), or, in a block without commands, the text of the file that the paragraph names
+first. Pages name files in bold (*clip.vnt*), the README as code (`clip.vnt`).
 
 Usage: manual_examples_test.py BUILD_DIR SOURCE_DIR
 With VANT_EXAMPLE_FLAGS set, `cc` in the examples compiles with those flags too (the sanitizer
@@ -25,7 +26,7 @@ import wave
 
 from manual_pages_test import api_calls
 
-FILE_NAME = re.compile(r'\*([\w.-]+\.[A-Za-z0-9]+)\*')
+FILE_NAME = re.compile(r'[*`]([\w.-]+\.[A-Za-z0-9]+)[*`]')
 COMMAND_TIMEOUT = 180
 
 
@@ -33,9 +34,12 @@ def run(command, **options):
     return subprocess.run(command, capture_output=True, text=True, timeout=COMMAND_TIMEOUT, **options)
 
 
-def example_steps(text):
-    """[(paragraph, block)] of the page's EXAMPLES, in order."""
-    section = re.search(r'^# EXAMPLES?\n(.*?)(?=^# |\Z)', text, re.S | re.M)
+def example_steps(text, heading):
+    """[(paragraph, block)] of the section under `heading` (up to the next heading of its level
+    or above), in order."""
+    level = heading.split(' ')[0]
+    section = re.search(r'^%s\n(.*?)(?=^#{1,%d} |\Z)' % (re.escape(heading), len(level)), text,
+                        re.S | re.M)
     if not section:
         return []
     steps = []
@@ -120,14 +124,20 @@ PAGE_INPUTS = {
     'vantplw.1': lambda i: (i.vnt('intro.vnt', 10), i.vnt('main.vnt', 10)),
     'vantscw.1': lambda i: i.vnt('intro.vnt', 10),
     'libvant.3': lambda i: i.vnt('clip.vnt', 10),
+    'README.md': lambda i: i.avi('clip.avi', 20),
 }
+# Where each document keeps its examples.
+PAGE_EXAMPLES = '# EXAMPLES'
+README_EXAMPLES = '## The programs'
 
 
 # ---- Checks ----------------------------------------------------------------------------------
 
-def page_faults(page, source, build, environment, scratch):
-    with open(os.path.join(source, 'packaging/man', page + '.scd'), encoding='utf-8') as text:
-        steps = example_steps(text.read())
+def example_faults(page, path, heading, build, environment, scratch):
+    with open(path, encoding='utf-8') as text:
+        steps = example_steps(text.read(), heading)
+    if not steps:
+        return ['%s has no examples under "%s"' % (page, heading)] if heading == README_EXAMPLES else []
     folder = os.path.join(scratch, page)
     os.makedirs(folder)
     PAGE_INPUTS.get(page, lambda i: None)(Inputs(build, environment, folder))
@@ -211,8 +221,12 @@ def main():
                            XDG_CONFIG_HOME=os.path.join(scratch, 'config'))
         pages = sorted(name[:-len('.scd')] for name in os.listdir(os.path.join(source, 'packaging/man'))
                        if name.endswith('.scd'))
+        examples = os.path.join(scratch, 'examples')
         for page in pages:
-            faults += page_faults(page, source, build, environment, os.path.join(scratch, 'pages'))
+            faults += example_faults(page, os.path.join(source, 'packaging/man', page + '.scd'),
+                                     PAGE_EXAMPLES, build, environment, examples)
+        faults += example_faults('README.md', os.path.join(source, 'README.md'), README_EXAMPLES,
+                                 build, environment, examples)
     for fault in faults:
         print(fault)
     sys.exit(1 if faults else 0)

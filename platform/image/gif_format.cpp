@@ -139,7 +139,7 @@ ImageStatus GifSave(const std::string& path, const Image& image, int /*option*/)
   GifFileType* gif = EGifOpenFileHandle(handle, &error);
   if (!gif) {
     close(handle);
-    std::remove(path.c_str());
+    RemoveFailedFile(path);
     return ImageStatus::CannotWrite;
   }
   ColorMapObject* map = GifMakeMapObject(256, colours);
@@ -153,7 +153,7 @@ ImageStatus GifSave(const std::string& path, const Image& image, int /*option*/)
   ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
   GifFreeMapObject(map);
   if (!ok) {
-    std::remove(path.c_str());
+    RemoveFailedFile(path);
     return ImageStatus::CannotWrite;
   }
   return ImageStatus::Ok;

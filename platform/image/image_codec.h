@@ -34,6 +34,9 @@ void AnnounceSize(ImageInfo& info, int64_t width, int64_t height);
 ImageStatus ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, uint64_t& fileSize,
                           uint64_t limit = UINT64_MAX);
 ImageStatus WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Removes a file whose writing failed, keeping errno as the failure left it (the path may be one
+// that cannot be removed, such as a descriptor's name under /proc).
+void RemoveFailedFile(const std::string& path);
 
 // Pixel (x, y from the top) of an 8-bit or 24-bit image as R, G, B.
 void ImagePixelRgb(const Image& image, int32_t x, int32_t y, uint8_t rgb[3]);

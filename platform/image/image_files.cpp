@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -36,10 +37,16 @@ ImageStatus WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
   ok = (std::fclose(file.release()) == 0) && ok;
   if (!ok) {
-    std::remove(path.c_str());
+    RemoveFailedFile(path);
     return ImageStatus::CannotWrite;
   }
   return ImageStatus::Ok;
+}
+
+void RemoveFailedFile(const std::string& path) {
+  const int reason = errno;
+  std::remove(path.c_str());
+  errno = reason;
 }
 
 }  // namespace platform::image_codec

@@ -168,7 +168,7 @@ ImageStatus JpegSave(const std::string& path, const Image& image, int option) {
   ImageStatus status = Encode(file.get(), image, option);
   bool closed = std::fclose(file.release()) == 0;
   if (status == ImageStatus::Ok && !closed) status = ImageStatus::CannotWrite;
-  if (status != ImageStatus::Ok) std::remove(path.c_str());
+  if (status != ImageStatus::Ok) RemoveFailedFile(path);
   return status;
 }
 

@@ -213,7 +213,7 @@ ImageStatus TiffSave(const std::string& path, const Image& image, int option) {
   ok = TIFFFlush(t) && ok;
   tiff.reset();
   if (!ok) {
-    std::remove(path.c_str());
+    RemoveFailedFile(path);
     return ImageStatus::CannotWrite;
   }
   return ImageStatus::Ok;

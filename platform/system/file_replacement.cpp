@@ -3,14 +3,19 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
+
+#include "platform/system/scratch_file.h"
 
 namespace platform {
 namespace {
@@ -67,6 +72,58 @@ int SyncFile(const std::string& path) {
   return error;
 }
 
+// Unnamed temporary files held open at once. Each holds a descriptor until its commit: a long
+// series of pictures leaves the program three quarters of its descriptors, and further files
+// get names.
+std::atomic<int> unnamedHeld{0};
+
+bool MayHoldAnotherUnnamed() {
+  rlimit limit {};
+  const rlim_t files = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+  return static_cast<rlim_t>(unnamedHeld.load()) < files / 4;
+}
+
+// The name under which an unnamed file's descriptor reopens it, or empty when there is none
+// (no /proc).
+std::string ReopenName(int fd) {
+  const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  struct stat byName {}, byDescriptor {};
+  if (stat(name.c_str(), &byName) != 0 || fstat(fd, &byDescriptor) != 0) return {};
+  if (byName.st_dev != byDescriptor.st_dev || byName.st_ino != byDescriptor.st_ino) return {};
+  return name;
+}
+
+// A hidden name beside `target` that nothing has: ".name.XXXXXX".
+std::string FreshNameBeside(const std::string& target) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6] = {};
+  if (getrandom(random, sizeof random, 0) != sizeof random) {
+    const uint64_t mixed = static_cast<uint64_t>(getpid()) * 2654435761u ^ reinterpret_cast<uintptr_t>(&target);
+    for (size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(mixed >> (8 * i));
+  }
+  std::string name = FolderOf(target) + "/." + NameOf(target).substr(0, kLongestNamePart) + ".";
+  for (unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
+  return name;
+}
+
+// Gives the unnamed file reached by `source` (a /proc name) the name `target`, replacing a file
+// there only when `replace`: by a fresh hidden name, which is then renamed over the target.
+int LinkUnnamed(const std::string& source, const std::string& target, bool replace) {
+  if (!replace) return linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string fresh = FreshNameBeside(target);
+    if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, fresh.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    if (rename(fresh.c_str(), target.c_str()) == 0) return 0;
+    const int error = errno;
+    unlink(fresh.c_str());
+    return error;
+  }
+  return EEXIST;
+}
+
 // A no-replace rename refused with EINVAL: either a directory moved into itself, or a file
 // system that cannot promise not to replace.
 int NoReplaceRefused(const std::string& source, const std::string& target) {
@@ -114,6 +171,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     given_ = std::move(other.given_);
     target_ = std::move(other.target_);
     path_ = std::move(other.path_);
+    unnamed_ = std::exchange(other.unnamed_, -1);
     pending_ = std::exchange(other.pending_, false);
     replacing_ = other.replacing_;
     modeSet_ = other.modeSet_;
@@ -159,6 +217,20 @@ int FileReplacement::Begin(const std::string& target) {
   } else {
     return errno;
   }
+  if (MayHoldAnotherUnnamed()) {
+    const int fd = OpenUnnamedFile(FolderOf(target_));
+    if (fd >= 0) {
+      path_ = ReopenName(fd);
+      if (!path_.empty()) {
+        unnamed_ = fd;
+        ++unnamedHeld;
+        pending_ = true;
+        return 0;
+      }
+      close(fd);
+    }
+  }
+  // Refused by the file system (or for the folder's reasons, which this says again).
   std::string name = FolderOf(target_) + "/." + NameOf(target_).substr(0, kLongestNamePart) + ".XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return errno;
@@ -182,22 +254,34 @@ int FileReplacement::Commit(bool replace) {
     error = SyncFile(path_);
   }
   if (error == 0) {
-    if (replace) {
+    if (unnamed_ >= 0) {
+      error = LinkUnnamed(path_, target_, replace);
+    } else if (replace) {
       error = rename(path_.c_str(), target_.c_str()) == 0 ? 0 : errno;
     } else {
       error = RenameNoReplace(path_, target_);
     }
   }
   if (error != 0) {
-    Abandon();
+    if (error != EEXIST || replace) Abandon();
     return error;
   }
-  pending_ = false;
+  Release();
+  path_ = target_;
   return 0;
 }
 
 void FileReplacement::Abandon() {
-  if (pending_) unlink(path_.c_str());
+  if (pending_ && unnamed_ < 0) unlink(path_.c_str());
+  Release();
+}
+
+void FileReplacement::Release() {
+  if (unnamed_ >= 0) {
+    close(unnamed_);  // an unnamed file not linked goes with it
+    unnamed_ = -1;
+    --unnamedHeld;
+  }
   pending_ = false;
 }
 

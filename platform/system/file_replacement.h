@@ -1,8 +1,10 @@
 #pragma once
 // Writing a file so that what it replaces is never lost: the new contents go to a temporary file
-// created exclusively in the target's folder, which takes the target's place only once it is
-// complete. A run that fails, is cancelled or is stopped leaves the old file as it was, and the
-// temporary file goes when its FileReplacement does.
+// in the target's folder, which takes the target's place only once it is complete. A run that
+// fails, is cancelled or is stopped leaves the old file as it was, and the temporary file goes
+// when its FileReplacement does. Where the file system allows, the temporary file has no name
+// until the commit, so that not even a kill or a power cut leaves it behind; elsewhere it is a
+// hidden file created exclusively beside the target.
 #include <sys/types.h>
 
 #include <string>
@@ -24,8 +26,9 @@ class FileReplacement {
   // file (a device, a pipe) is written in place, and a folder is refused (EISDIR).
   int Begin(const std::string& target);
 
-  // The name to write to: the temporary file (created empty), or the target itself when it is
-  // written in place. Empty before Begin.
+  // The name to write to: the temporary file (created empty; a name under /proc for one that has
+  // no name of its own), or the target itself when it is written in place. Empty before Begin;
+  // the target once committed.
   const std::string& Path() const { return path_; }
   // The name given to Begin.
   const std::string& Target() const { return given_; }
@@ -37,19 +40,27 @@ class FileReplacement {
   }
 
   // Puts the written file in the target's place: 0, or the errno (the temporary file is then
-  // removed and the old file stays). With `replace` false an existing target is never replaced
-  // (EEXIST). A file that replaces an existing one is on the disk before the rename.
+  // removed and the old file stays). With `replace` false an existing target is never replaced,
+  // however late it appeared: EEXIST, and the written file waits, so that the caller may ask and
+  // commit again with `replace`, or abandon it. A file that replaces an existing one is on the
+  // disk before the rename.
   int Commit(bool replace = true);
 
   // Removes the temporary file now; nothing for a target written in place.
   void Abandon();
   // A temporary file waits for Commit or Abandon.
   bool Pending() const { return pending_; }
+  // The target was a regular file when Begin ran.
+  bool Replacing() const { return replacing_; }
 
  private:
+  // Lets go of the temporary file, which stays only where it was committed.
+  void Release();
+
   std::string given_;
   std::string target_;  // the file replaced, links followed
   std::string path_;
+  int unnamed_ = -1;  // the descriptor that keeps an unnamed temporary file
   bool pending_ = false;
   bool replacing_ = false;
   bool modeSet_ = false;

@@ -85,7 +85,8 @@ std::string FileSlots::Close(int slot) {
   closing.file.Close();
   std::string failure = WriteFailure(slot);
   if (failure.empty() && closing.replacement.Pending()) {
-    if (const int error = closing.replacement.Commit(); error != 0) {
+    // A file the script created where none was never replaces one that appeared meanwhile.
+    if (const int error = closing.replacement.Commit(closing.replacement.Replacing()); error != 0) {
       failure = closing.name + ": " + std::strerror(error);
     }
   }

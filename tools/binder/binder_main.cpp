@@ -15,6 +15,7 @@
 #include "toolsupport/ui/status_window.h"
 #include "toolsupport/base/text_words.h"
 #include "platform/system/file_replacement.h"
+#include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
 #include "playback/vant.h"
 
@@ -102,7 +103,8 @@ Status PlanVideos(BinderRun& run) {
 }
 
 Status WriteOutput(BinderRun& run) {
-  if (!toolsupport::ConfirmOverwrite(run.outputName)) return Status::Stopped();
+  const toolsupport::OutputConsent consent = toolsupport::AskToWrite(run.outputName, false);
+  if (consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
   const int error = run.outputFile.Begin(run.outputName);
   if (error != 0 || !run.output.Create(run.outputFile.Path().c_str())) {
     return Fail(toolsupport::FileErrorText("Error creating the output file.", run.outputName, error ? error : errno));
@@ -132,10 +134,7 @@ Status WriteOutput(BinderRun& run) {
   if (stat(run.playerName.c_str(), &player) == 0) run.outputFile.SetMode(player.st_mode & 07777);
   run.report = "Created " + run.outputName + " - " + std::to_string(size) + " bytes written.";
   if (toolsupport::StatusCancelled()) return Status::Stopped();
-  if (const int failed = run.outputFile.Commit(); failed != 0) {
-    return Fail(toolsupport::FileErrorText("Error writing", run.outputName, failed));
-  }
-  return {};
+  return toolsupport::CommitOutput(run.outputFile, consent == toolsupport::OutputConsent::kReplace, run.outputName);
 }
 
 Status Bind(const std::string& commandText, BinderRun& run) {

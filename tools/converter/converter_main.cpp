@@ -96,7 +96,7 @@ Status Convert(std::string text, ConverterRun& run, std::string& report) {
   if (!FinishGraphicsOutput(*run.output, &why)) return Status::Error(why);
   if (toolsupport::StatusCancelled()) return Status::Stopped();
   const std::string description = run.output->description;
-  if (CloseGraphicsOutput(std::move(run.output), &why) < 0) return Status::Error(why);
+  if (CloseGraphicsOutput(std::move(run.output), &why) < 0) return why.empty() ? Status::Stopped() : Status::Error(why);
   std::string elapsed;
   toolsupport::FormatElapsedTime(elapsed, platform::NowMilliseconds() - started);
   report = "Created " + description + " in " + elapsed + ".";

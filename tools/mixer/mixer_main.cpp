@@ -20,6 +20,7 @@
 #include "toolsupport/base/text_words.h"
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
+#include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
 #include "playback/video_file_format.h"
 
@@ -60,6 +61,7 @@ struct MixerRun {
   BufferedFile input{512};
   BufferedFile output{512};
   platform::FileReplacement outputFile;  // replaces the output only when the run completes
+  toolsupport::OutputConsent consent = toolsupport::OutputConsent::kNewFile;
   platform::FileSet soundFiles;          // every file the sound input reads
   std::unique_ptr<toolsupport::SoundTrackEncoder> encoder;
   VideoFileHeader header{};
@@ -202,7 +204,8 @@ Status Mix(const std::string& commandText, MixerRun& run) {
   inputs.Add(run.inputName);
   inputs.Add(run.soundName);
   if (inputs.Holds(run.outputName)) return Fail(kSameFileMessage);
-  if (!run.overwrite && !toolsupport::ConfirmOverwrite(run.outputName)) return Status::Stopped();
+  run.consent = toolsupport::AskToWrite(run.outputName, run.overwrite);
+  if (run.consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
   const int error = run.outputFile.Begin(run.outputName);
   if (error != 0 || !run.output.Create(run.outputFile.Path().c_str())) {
     return Status::Error(
@@ -230,10 +233,7 @@ Status Mix(const std::string& commandText, MixerRun& run) {
   const int64_t saved = sound > 0 ? 100 - static_cast<int64_t>(chunks * 100 / sound) : 0;
   run.report = "Successfully mixed.  Compressed by " + std::to_string(saved) + " %.";
   if (toolsupport::StatusCancelled()) return Status::Stopped();
-  if (const int failed = run.outputFile.Commit(); failed != 0) {
-    return Status::Error(toolsupport::FileErrorText("Error writing", run.outputName, failed));
-  }
-  return {};
+  return toolsupport::CommitOutput(run.outputFile, run.consent == toolsupport::OutputConsent::kReplace, run.outputName);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "toolsupport/base/text_words.h"
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
+#include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
 #include "tools/sound/wav_header.h"
 
@@ -115,7 +116,8 @@ Status Extract(std::string text, ExtractorRun& run, std::string& report) {
   if (inputs.Holds(outputName)) return Status::Error(kSameFileMessage);
   const bool wav = IsWavName(outputName);
   if (wav && source.size > kMaxWavDataSize) return Status::Error(kTooLongForWavMessage);
-  if (!overwrite && !toolsupport::ConfirmOverwrite(outputName)) return Status::Stopped();
+  const toolsupport::OutputConsent consent = toolsupport::AskToWrite(outputName, overwrite);
+  if (consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
 
   const int error = run.outputFile.Begin(outputName);
   if (error == 0) run.output = open(run.outputFile.Path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -146,10 +148,7 @@ Status Extract(std::string text, ExtractorRun& run, std::string& report) {
   const uint64_t size = dataSize + (wav ? kWavHeaderSize : 0);
   report = "Created " + outputName + " - " + std::to_string(size) + " bytes written.";
   if (toolsupport::StatusCancelled()) return Status::Stopped();
-  if (const int failed = run.outputFile.Commit(); failed != 0) {
-    return Status::Error(toolsupport::FileErrorText("Error writing", outputName, failed));
-  }
-  return {};
+  return toolsupport::CommitOutput(run.outputFile, consent == toolsupport::OutputConsent::kReplace, outputName);
 }
 
 }  // namespace

@@ -136,6 +136,13 @@ bool BufferedFile::Create(const char* name) {
   return true;
 }
 
+bool BufferedFile::Adopt(int handle, const char* name) {
+  Close();
+  if (handle < 0) return false;
+  ResetOpenState(handle, name, true);
+  return true;
+}
+
 void BufferedFile::Close() {
   if (!IsOpen()) return;
   if (pending_count) BitOutput::AlignBits();

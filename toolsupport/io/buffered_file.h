@@ -26,6 +26,9 @@ class BufferedFile : public BitOutput {
   // Both close what was open first and give false (leaving the file closed) on failure.
   bool Open(const char* name, FileAccess access = FileAccess::Read);
   bool Create(const char* name);
+  // Takes charge of `handle`, a file open for reading and writing (closed with this one), known
+  // by `name`; false, closing it, for a handle that is not open.
+  bool Adopt(int handle, const char* name);
   // Completes a partial byte, writes what is buffered and closes.
   void Close();
   // Writes what is buffered for writing, so that the file holds it now; the file stays open.

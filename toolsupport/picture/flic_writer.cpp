@@ -117,10 +117,10 @@ void FlicWriterInit(FlicWriter& writer) {
   writer.firstPalette.fill(0);
 }
 
-bool CreateFlic(FlicWriter& w, const std::string& name, int width, int height, int32_t frameRate) {
+bool CreateFlic(FlicWriter& w, const std::string& name, int width, int height, int32_t frameRate, bool exactName) {
   if (width <= 0 || width % 2 || width > 65535 || height <= 0 || height > 65535) return false;
   std::string fileName = name;
-  if (FindExtension(fileName) == std::string::npos) fileName += ".flc";
+  if (!exactName && FindExtension(fileName) == std::string::npos) fileName += ".flc";
   if (!w.file.Create(fileName.c_str())) return false;
   w.width = width;
   w.height = height;

@@ -29,11 +29,12 @@ struct FlicWriter {
 inline constexpr uint32_t kMaxFlicFrames = 65535;
 
 void FlicWriterInit(FlicWriter& writer);
-// Creates the file (".flc" is appended to a name without an extension) and writes its header.
-// The frame rate is in milliseconds when positive, in units of 10 microseconds when negative
-// (then kept exactly in the header as well). Fails for an odd or zero width, a size beyond
-// 65535, or a file that cannot be created.
-bool CreateFlic(FlicWriter& writer, const std::string& name, int width, int height, int32_t frameRate);
+// Creates the file (".flc" is appended to a name without an extension, unless `exactName`) and
+// writes its header. The frame rate is in milliseconds when positive, in units of 10
+// microseconds when negative (then kept exactly in the header as well). Fails for an odd or zero
+// width, a size beyond 65535, or a file that cannot be created.
+bool CreateFlic(FlicWriter& writer, const std::string& name, int width, int height, int32_t frameRate,
+                bool exactName = false);
 // Writes one frame of width x height pixels (rows without padding) with its palette
 // (256 x R, G, B). False, with the error flag set, when it cannot be written.
 bool WriteFlicFrame(FlicWriter& writer, const uint8_t* palette, const uint8_t* pixels);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/base/paths.h"
 #include "toolsupport/picture/graphics_inputs.h"
@@ -89,7 +91,9 @@ void WriteSeriesFrame(GraphicsOutput& out, const uint8_t* palette, const uint8_t
     return;
   }
   out.totalSize += static_cast<int64_t>(GetFileLength(file.Path()));
-  out.written.push_back(std::move(file));
+  // The first name was asked about; a later one replaces the file it had when it was begun.
+  const bool replace = out.overwrite || (out.written.empty() ? out.replaceFirst : file.Replacing());
+  out.written.push_back({std::move(file), replace});
   if (out.firstName.empty()) {
     out.firstName = fileName;
     out.description = NameAndExtension(fileName);
@@ -118,8 +122,12 @@ toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
   if (!KindFromExtension(name, *out)) {
     return Status::Error(flags & kOutputQuietUnknownType ? "" : "Unsupported output file type.");
   }
+  out->overwrite = (flags & kOutputOverwrite) != 0;
+  out->mayOverwrite = mayOverwrite;
   auto refused = [&](const std::string& fileName) {
-    return !(flags & kOutputOverwrite) && mayOverwrite && !mayOverwrite(fileName);
+    struct stat info {};
+    out->replaceFirst = out->overwrite || lstat(fileName.c_str(), &info) == 0;
+    return !out->overwrite && mayOverwrite && !mayOverwrite(fileName);
   };
   const Status sameFile = Status::Error(kSameFileMessage);
   out->name = name;
@@ -136,11 +144,11 @@ toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
     platform::FileReplacement file;
     const int error = file.Begin(fileName);
     if (error != 0) return Status::Error(toolsupport::FileErrorText("Error creating the output flic.", fileName, error));
-    if (sourcePitch < 0 || !CreateFlic(out->flic, file.Path(), (width + 3) & ~3, height, frameRate)) {
+    if (sourcePitch < 0 || !CreateFlic(out->flic, file.Path(), (width + 3) & ~3, height, frameRate, true)) {
       return Status::Error("Error creating the output flic.");
     }
     out->name = out->description = out->firstName = fileName;
-    out->written.push_back(std::move(file));
+    out->written.push_back({std::move(file), out->replaceFirst});
     return out;
   }
 
@@ -204,9 +212,20 @@ int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> out, std::string* er
   out->closed = true;
   // A flic whose ring frame or header could not be written is unusable: it must not replace
   // anything.
-  for (platform::FileReplacement& file : out->written) {
+  for (GraphicsOutput::WrittenFile& written : out->written) {
     if (out->totalSize < 0) break;
-    if (const int failed = file.Commit(); failed != 0) {
+    platform::FileReplacement& file = written.file;
+    int failed = file.Commit(written.replace);
+    if (failed == EEXIST && !written.replace) {
+      // A file took the name while the output was written.
+      if (out->mayOverwrite && !out->mayOverwrite(file.Target())) {
+        out->totalSize = -1;
+        why.clear();
+        break;
+      }
+      failed = file.Commit(true);
+    }
+    if (failed != 0) {
       out->totalSize = -1;
       why = toolsupport::FileErrorText("Error writing", file.Target(), failed);
     }

@@ -27,6 +27,9 @@ enum GraphicsOutputKind { kOutputFlc = 0, kOutputBmp, kOutputJpg, kOutputTga, kO
 inline constexpr int kOutputQuietUnknownType = 1;  // an unknown extension gives no message
 inline constexpr int kOutputOverwrite = 2;         // overwrite without asking
 
+// Asked whether an existing file may be overwritten; true when it may.
+using OverwriteQuestion = std::function<bool(const std::string& fileName)>;
+
 struct GraphicsOutput {
   GraphicsOutput() = default;
   // An output destroyed without CloseGraphicsOutput is discarded: no file it was to replace
@@ -53,8 +56,16 @@ struct GraphicsOutput {
   FlicWriter flic;
   std::vector<uint8_t> flicFrame;  // rows of the flic's width when the source pitch differs
   platform::Image image;
-  // Every file written, under a temporary name until the output is closed.
-  std::vector<platform::FileReplacement> written;
+  // Every file written, under a temporary name until the output is closed, and whether it may
+  // replace a file that has its name.
+  struct WrittenFile {
+    platform::FileReplacement file;
+    bool replace = false;
+  };
+  std::vector<WrittenFile> written;
+  bool overwrite = false;     // kOutputOverwrite: anything at an output's name is replaced
+  bool replaceFirst = false;  // the first file's name was taken, and replacing it was agreed to
+  OverwriteQuestion mayOverwrite;
   bool finished = false;  // the last writes are done
   bool closed = false;
 };
@@ -62,12 +73,10 @@ struct GraphicsOutput {
 // The formats a series is written in, for usage texts: "BMP, JPG, TGA, TIF, PCX or GIF".
 std::string SeriesFormatNames();
 
-// Asked whether an existing file may be overwritten; true when it may.
-using OverwriteQuestion = std::function<bool(const std::string& fileName)>;
-
 // The output, or why not: an error, no message for an unknown type with
 // kOutputQuietUnknownType, or a stop when `mayOverwrite` refused (it is asked unless the
-// flags say kOutputOverwrite). An output any of whose files is one of the run's `inputs` is
+// flags say kOutputOverwrite). It is asked again at the close about a file that took an output's
+// name meanwhile. An output any of whose files is one of the run's `inputs` is
 // refused before anything is asked or written. The frame rate follows the video-header
 // convention (negative: 10 microseconds).
 toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
@@ -86,7 +95,8 @@ bool FinishGraphicsOutput(GraphicsOutput& output, std::string* error = nullptr);
 // Finishes and frees the output: its files take the places of the names they were written for.
 // Returns the bytes written, or -1 (with the reason in `error` when given) when the last writes
 // of a flic (its ring frame and header) failed or a file could not be put in place: the names
-// not yet replaced then keep what they held.
+// not yet replaced then keep what they held. The reason is empty when the person would not have a
+// file that took an output's name meanwhile replaced: the run is stopped.
 int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> output, std::string* error = nullptr);
 
 }  // namespace toolsupport

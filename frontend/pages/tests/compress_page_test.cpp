@@ -98,14 +98,10 @@ TEST_F(CompressPage, TheSettingsGoIntoTheControlsAndComeBack) {
   stored.filename = "frame006.bmp", stored.directory = frames_;
   EXPECT_EQ(frontEnd_.settings.compress, stored);
   EXPECT_EQ(frontEnd_.settings.frameSpecific, hints);
-  // The next page starts where this one ended (its output name made anew from what was typed).
+  // The next page starts where this one ended, the output name as typed.
   page.reset();
   auto next = MakePage();
-  CompressSettings again = next->CurrentSettings();
-  EXPECT_EQ(again.outputName, "frame006.flc");
-  again.outputName = s.outputName;
-  again.outputBasedOn = s.outputBasedOn;
-  EXPECT_EQ(again, stored);
+  EXPECT_EQ(next->CurrentSettings(), stored);
 }
 
 TEST_F(CompressPage, TheOutputNameFollowsTheInputAndTheType) {

@@ -53,12 +53,8 @@ TEST_F(MixPage, TheSettingsGoIntoTheControlsAndComeBack) {
   stored.waveFilename = "tone.wav", stored.waveDirectory = sounds_;
   EXPECT_EQ(frontEnd_.settings.mix, stored);
   page.reset();
-  // The next page starts where this one ended (its output name made anew from what was typed).
-  MixSettings again = MakePage()->CurrentSettings();
-  EXPECT_EQ(again.outputName, "Mix_clip.vnt");
-  again.outputName = stored.outputName;
-  again.outputBasedOn = stored.outputBasedOn;
-  EXPECT_EQ(again, stored);
+  // The next page starts where this one ended, the output name as typed.
+  EXPECT_EQ(MakePage()->CurrentSettings(), stored);
 }
 
 TEST_F(MixPage, TheButtonsAndOutputFollowTheTwoSelections) {

@@ -156,6 +156,10 @@ TEST(OutputNames, TheDefaultFollowsTheInputAndKeepsWhatWasTyped) {
       // A directory and an extension typed that differ from the remembered ones stay.
       {"/in/clip.avi", "/out/old.flc", "/in/old.avi", "vnt", "/out/clip.flc", "/in/clip.avi"},
       {"/in/clip.avi", "old.vnt", "/in/old.vnt", "flc", "clip.flc", "/in/clip.avi"},
+      // A typed folder stays, also before anything was remembered; the input itself, however
+      // written, is never the output.
+      {"/in/clip.avi", "bmp/old.bmp", "", "bmp", "bmp/clip.bmp", "/in/clip.avi"},
+      {"/in/clip.avi", "./a.avi", "/in/a.avi", "avi", "New_clip.avi", "/in/New_clip.avi"},
       // After another output type the remembered name has no extension.
       {"/in/b.bmp", "a.vnt", "/in/a", "gif", "b.gif", "/in/b.bmp"},
       // Names keep their case: another spelling is another file.

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "testsupport/scratch_directory.h"
@@ -94,6 +99,33 @@ TEST(PictureFormats, WhatTheToolsWriteIsProbedAsItsOwnFormat) {
     EXPECT_EQ(info.width, 13) << format->name;
     EXPECT_EQ(info.height, 7) << format->name;
   }
+}
+
+// The README's table of formats names the pictures read and written as this table does: its
+// "Pictures" row, the read cell and then the written cell.
+TEST(PictureFormats, TheReadmeNamesThePicturesReadAndWritten) {
+  const char* source = std::getenv("VANT_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream readme(std::string(source) + "/README.md");
+  std::string line;
+  while (std::getline(readme, line) && line.rfind("| Pictures |", 0) != 0) {
+  }
+  ASSERT_EQ(line.rfind("| Pictures |", 0), 0u) << "the README has no Pictures row";
+  std::vector<std::set<std::string>> cells;
+  std::stringstream row(line.substr(std::string("| Pictures |").size()));
+  const std::regex name("\\b[A-Z]{3,4}\\b");
+  for (std::string cell; std::getline(row, cell, '|');) {
+    std::set<std::string>& names = cells.emplace_back();
+    for (std::sregex_iterator it(cell.begin(), cell.end(), name), end; it != end; ++it) names.insert(it->str());
+  }
+  ASSERT_GE(cells.size(), 2u);
+  std::set<std::string> read, written;
+  for (const PictureFormat& format : PictureFormats()) {
+    if (format.Read()) read.insert(format.name);
+    if (format.Written()) written.insert(format.name);
+  }
+  EXPECT_EQ(cells[0], read);
+  EXPECT_EQ(cells[1], written);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/system/file_replacement.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/system/file_set.h"
 #include "platform/system/tests/test_files.h"
@@ -60,8 +63,13 @@ TEST(FileReplacement, TheTargetChangesOnlyOnCommitAndNoTemporaryFileStays) {
       platform::FileReplacement replacement;
       ASSERT_EQ(replacement.Begin(scratch / c.target), 0);
       EXPECT_NE(replacement.Path(), scratch / c.target);
-      EXPECT_EQ(replacement.Path().rfind(scratch.path() + "/.", 0), 0u) << replacement.Path();
       WriteFile(replacement.Path(), "written");
+      // The temporary file has no name where the file system allows, else a hidden one.
+      if (replacement.Path().rfind("/proc/self/fd/", 0) == 0) {
+        EXPECT_EQ(Names(scratch.path()), before);
+      } else {
+        EXPECT_EQ(replacement.Path().rfind(scratch.path() + "/.", 0), 0u) << replacement.Path();
+      }
       EXPECT_EQ(testsupport::ReadFileText(scratch / "old"), "old text");  // nothing changes before the commit
       if (c.commit) {
         EXPECT_EQ(replacement.Commit(), 0);
@@ -91,11 +99,25 @@ TEST(FileReplacement, RefusalsDevicesAndNoReplace) {
   ASSERT_EQ(replacement.Begin("/dev/null"), 0);
   EXPECT_EQ(replacement.Path(), "/dev/null");
   EXPECT_EQ(replacement.Commit(), 0);
-  // Without replacing, an existing target stays and the temporary file goes.
+  // Without replacing, an existing target stays; the written file waits until it is abandoned.
   ASSERT_EQ(replacement.Begin(scratch / "old"), 0);
+  EXPECT_TRUE(replacement.Replacing());
   WriteFile(replacement.Path(), "new");
   EXPECT_EQ(replacement.Commit(false), EEXIST);
   EXPECT_EQ(testsupport::ReadFileText(scratch / "old"), "old");
+  EXPECT_TRUE(replacement.Pending());
+  replacement.Abandon();
+  EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"dir", "old"}));
+  // Nor is a file that took a free name meanwhile, until the caller commits again replacing it.
+  ASSERT_EQ(replacement.Begin(scratch / "late"), 0);
+  EXPECT_FALSE(replacement.Replacing());
+  WriteFile(replacement.Path(), "mine");
+  WriteFile(scratch / "late", "appeared");
+  EXPECT_EQ(replacement.Commit(false), EEXIST);
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "late"), "appeared");
+  EXPECT_EQ(replacement.Commit(true), 0);
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "late"), "mine");
+  ASSERT_EQ(unlink((scratch / "late").c_str()), 0);
   EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"dir", "old"}));
 
   // Permissions count for an unprivileged user: a read-only file and a folder that cannot be
@@ -115,6 +137,40 @@ TEST(FileReplacement, RefusalsDevicesAndNoReplace) {
       true);
   EXPECT_EQ(refused, std::to_string(EACCES) + " " + std::to_string(EACCES) + " " + std::to_string(EACCES));
   EXPECT_EQ(Names(scratch / "dir"), std::set<std::string>{"kept"});
+}
+
+// An unprivileged program whose descriptors run short: the first temporary files have no name
+// (and get theirs at the commit), the rest are named beside their targets; all take their places
+// but where a file appeared meanwhile, and no temporary file stays.
+TEST(FileReplacement, UnnamedWhileDescriptorsLastThenNamed) {
+  testsupport::ScratchDirectory scratch;
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0777), 0);
+  const std::string said = testfiles::TextFromChild(
+      [&] {
+        const rlimit few{20, 20};  // a quarter of them for temporary files: 5
+        if (setrlimit(RLIMIT_NOFILE, &few) != 0) return std::string("no limit");
+        std::string text;
+        std::vector<platform::FileReplacement> files(8);
+        for (size_t i = 0; i < files.size(); ++i) {
+          if (files[i].Begin(scratch / ("f" + std::to_string(i))) != 0) return "begin " + std::to_string(i);
+          text += files[i].Path().rfind("/proc/self/fd/", 0) == 0 ? "u" : "n";
+          WriteFile(files[i].Path(), "file " + std::to_string(i));
+        }
+        text += " " + std::to_string(Names(scratch.path()).size());
+        // Files that take two of the names meanwhile are not replaced, whatever the temporary.
+        WriteFile(scratch / "f0", "appeared");
+        WriteFile(scratch / "f7", "appeared");
+        for (platform::FileReplacement& file : files) text += " " + std::to_string(file.Commit(false));
+        return text;
+      },
+      true);
+  const std::string refused = std::to_string(EEXIST);
+  EXPECT_EQ(said, "uuuuunnn 3 " + refused + " 0 0 0 0 0 0 " + refused);
+  EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7"}));
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "f0"), "appeared");
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "f1"), "file 1");
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "f6"), "file 6");
+  EXPECT_EQ(testsupport::ReadFileText(scratch / "f7"), "appeared");
 }
 
 // A program that changes its directory between the start and the commit still replaces the file

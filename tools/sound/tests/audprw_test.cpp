@@ -1,6 +1,8 @@
 // The audprw program run as a process on WAV, raw and .vnt inputs; outputs read back.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +39,18 @@ std::vector<std::string> Names(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Whether the process has a file of the folder open other than `input`: its output, named or
+// not.
+bool HoldsAFileIn(pid_t pid, const std::string& folder, const std::string& input) {
+  const std::string inside = std::filesystem::path(folder + "/").lexically_normal().string();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.rfind(inside, 0) == 0 && target != input) return true;
+  }
+  return false;
 }
 
 // The header fields of a WAV output and its data.
@@ -131,13 +145,13 @@ TEST_F(AudprwProgram, AFailedWriteLeavesNoOutput) {
 
 TEST_F(AudprwProgram, AStoppedRunLeavesNoOutput) {
   // A long headerless input (sparse, so it costs no disk): stopped as soon as its output is being
-  // written (under a temporary name beside it).
+  // written (under a temporary name beside it, or none).
   const std::string big = scratch.File("big.pcm"), out = scratch.File("big.raw");
   Write(big, {});
   ASSERT_EQ(truncate(big.c_str(), 400'000'000), 0);
   const testsupport::StartedProgram started = testsupport::StartProgram("audprw", {big, out, "/Y1"});
   ASSERT_GT(started.pid, 0);
-  EXPECT_TRUE(testsupport::WaitUntil([&] { return Names(folder).size() > 2; }));
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return HoldsAFileIn(started.pid, folder, big); }));
   kill(started.pid, SIGTERM);
   const testsupport::ProgramResult run = testsupport::WaitProgram(started);
   EXPECT_EQ(run.exitCode, 1) << run.errors;

@@ -1,0 +1,32 @@
+#include "toolsupport/ui/output_consent.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "toolsupport/base/file_errors.h"
+#include "toolsupport/ui/status_window.h"
+
+namespace toolsupport {
+
+OutputConsent AskToWrite(const std::string& name, bool overwrite) {
+  if (overwrite) return OutputConsent::kReplace;
+  struct stat info {};
+  if (lstat(name.c_str(), &info) != 0) return OutputConsent::kNewFile;
+  return ConfirmOverwrite(name) ? OutputConsent::kReplace : OutputConsent::kRefused;
+}
+
+Status CommitOutput(platform::FileReplacement& file, bool replace, const std::string& name) {
+  int error = file.Commit(replace);
+  if (error == EEXIST && !replace) {
+    if (!ConfirmOverwrite(name)) {
+      file.Abandon();
+      return Status::Stopped();
+    }
+    error = file.Commit(true);
+  }
+  if (error != 0) return Status::Error(FileErrorText("Error writing", name, error));
+  return {};
+}
+
+}  // namespace toolsupport
