@@ -60,8 +60,11 @@ std::string CompressorSwitchValues() {
              "/Z#  Default: 0, full height. Range: 0 to 2; other values count as 0.\r\n"
              "/A#  Default: 95. Range: 0 to 100 percent of the 4x4 blocks; values outside it count as 100.\r\n"
              "/N#  Default: 240000 bytes per second. Range: 1000 and up, 0 to 100, -1 to -200 or -401 to\r\n"
-             "     -600, as the usage says; other values show the usage.\r\n"
-             "/K#  Default: 20, under 20 % of error. Range: as /N.\r\n"
+             "     -600, as the usage says; other values show the usage. A data rate holds the frames\r\n"
+             "     that are not key frames, with their sound; key frames follow /K.\r\n"
+             "/K#  Default: 20, under 20 % of error, which no data rate limits. Range: as /N. Key frames\r\n"
+             "     are frame 1, those of /J and of a hint file, and every frame in which more than /A %\r\n"
+             "     of the blocks change; for a data rate to hold, give /K a rate no higher than /N's.\r\n"
              "/F#  Default: 0, the input's rate. Range: 1 and up frames per second; -1 to -1500\r\n"
              "     milliseconds per frame; below -1500 minus the frame period in 1/100000 s.\r\n"
              "\"/@file\"  Default: none. Range: a hint file; a * before its name deletes it after the run.\r\n") +

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <optional>
+#include <type_traits>
 
 #include "playback/frame_coding.h"
 
@@ -205,6 +206,82 @@ uint64_t EstimateFrameSize(const std::vector<BlockScore>& scores, uint32_t t) {
   return state.size + MorePieces(state.runKey, state.runLength);
 }
 
+namespace {
+
+// Blocks in a row that code alike at every threshold the search has left to probe, as one entry:
+// a field at or below the lowest such threshold reads 0, one above the highest reads kNoError, a
+// field that an earlier kind always wins over reads kNoError too, and so does the colour of a
+// solid block that never is one. Long stretches of a still or flat picture become one entry, and
+// as the search closes in, so does most of a busy one.
+struct ScoreRun {
+  uint32_t unchanged, solid, twoColor, solidColor;
+  uint32_t count;  // blocks
+};
+
+template <class Score>
+ScoreRun Canonical(const Score& s, uint32_t low, uint32_t high) {
+  auto clamp = [low, high](uint32_t error) { return error <= low ? 0u : error > high ? kNoError : error; };
+  ScoreRun r{clamp(s.unchanged), clamp(s.solid), clamp(s.twoColor), uint32_t{s.solidColor}, 0};
+  if (r.solid >= r.unchanged) r.solid = kNoError;
+  if (r.twoColor >= std::min(r.unchanged, r.solid)) r.twoColor = kNoError;
+  if (r.solid == kNoError) r.solidColor = 0;
+  return r;
+}
+
+// Writes the entries of `from` for thresholds from low to high into `to` (which may be `from`
+// itself); returns how many there are, or stops past `most` of them and returns more.
+template <class Score>
+size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, ScoreRun* to, size_t most) {
+  size_t n = 0;
+  bool stillBefore = false;  // the last entry is of blocks unchanged at every threshold left
+  for (size_t i = 0; i < count && n <= most; ++i) {
+    uint32_t blocks = 1;
+    if constexpr (std::is_same_v<Score, ScoreRun>) blocks = from[i].count;
+    // Most blocks of a still picture: quickly.
+    if (from[i].unchanged <= low) {
+      if (stillBefore) {
+        to[n - 1].count += blocks;
+      } else {
+        to[n++] = {0, kNoError, kNoError, 0, blocks};
+        stillBefore = true;
+      }
+      continue;
+    }
+    stillBefore = false;
+    ScoreRun r = Canonical(from[i], low, high);
+    ScoreRun* last = n > 0 ? &to[n - 1] : nullptr;
+    if (last && last->unchanged == r.unchanged && last->solid == r.solid && last->twoColor == r.twoColor &&
+        last->solidColor == r.solidColor) {
+      last->count += blocks;
+    } else {
+      r.count = blocks;
+      to[n++] = r;
+    }
+  }
+  return n;
+}
+
+// EstimateFrameSize over entries of several blocks each.
+uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
+  RunState state;
+  for (size_t i = 0; i < count; ++i) {
+    const ScoreRun& r = runs[i];
+    uint32_t kind = FullBlock;
+    kind = r.twoColor <= t ? uint32_t{TwoColorBlock} : kind;
+    kind = r.solid <= t ? uint32_t{SolidBlock} : kind;
+    kind = r.unchanged <= t ? uint32_t{UnchangedBlock} : kind;
+    const uint32_t key = kind | (kind == SolidBlock ? r.solidColor << 2 : 0u);
+    const bool starts = key != state.runKey;
+    if (starts) state.size += MorePieces(state.runKey, state.runLength);
+    state.runLength = starts ? r.count : state.runLength + r.count;
+    state.runKey = key;
+    state.size += uint64_t{kData[kind]} * r.count + (starts ? kHead[kind] : 0u);
+  }
+  return state.size + MorePieces(state.runKey, state.runLength);
+}
+
+}  // namespace
+
 ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget) {
   // Every threshold from the largest error within the search's range up codes the frame alike:
   // the frame's size there is estimated once.
@@ -213,14 +290,23 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
   for (const BlockScore& s : scores) {
     ceiling = std::max(ceiling, std::max(inRange(s.unchanged), std::max(inRange(s.solid), inRange(s.twoColor))));
   }
+  // The blocks as entries for what is left of the search, when they are far fewer than the
+  // blocks; else the blocks themselves are estimated, eight at a time.
+  thread_local std::vector<ScoreRun> runs;
+  runs.resize(scores.size());
+  const size_t most = scores.size() / 4;
+  size_t entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most);
+  const bool fewRuns = entries <= most;
   std::optional<uint64_t> sizeFromCeiling;
   ThresholdChoice fit, smallest;
   bool anyFit = false, anyOver = false;
   int64_t low = 0, high = kMaxThreshold;
   while (low <= high) {
     uint32_t t = static_cast<uint32_t>(low + (high - low) / 2);
-    if (t >= ceiling && !sizeFromCeiling) sizeFromCeiling = EstimateFrameSize(scores, ceiling);
-    uint64_t size = t >= ceiling ? *sizeFromCeiling : EstimateFrameSize(scores, t);
+    auto estimate = [&](uint32_t at) { return fewRuns ? EstimateRuns(runs.data(), entries, at) : EstimateFrameSize(scores, at); };
+    // (At any threshold from the ceiling up the size is the ceiling's.)
+    if (t >= ceiling && !sizeFromCeiling) sizeFromCeiling = estimate(t);
+    uint64_t size = t >= ceiling ? *sizeFromCeiling : estimate(t);
     if (budget >= 0 && size <= static_cast<uint64_t>(budget)) {
       // Within the budget: try finer thresholds. Equal sizes favour the finer one.
       if (!anyFit || size >= fit.size) fit = {t, size, true};
@@ -230,6 +316,9 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
       if (!anyOver || size < smallest.size) smallest = {t, size, false};
       anyOver = true;
       low = int64_t{t} + 1;
+    }
+    if (fewRuns && low <= high) {
+      entries = Narrow(runs.data(), entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), runs.data(), entries);
     }
   }
   return anyFit ? fit : smallest;

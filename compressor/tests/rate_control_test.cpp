@@ -91,6 +91,58 @@ TEST(SearchThreshold, ChoosesASizeWithinTheBudgetOrTheSmallestWhenNoneFits) {
   }
 }
 
+// The search as a plain binary search over the frame's estimated sizes.
+ThresholdChoice SearchByEstimates(const std::vector<BlockScore>& scores, int64_t budget) {
+  ThresholdChoice fit, smallest;
+  bool anyFit = false, anyOver = false;
+  int64_t low = 0, high = kMaxThreshold;
+  while (low <= high) {
+    const auto t = static_cast<uint32_t>(low + (high - low) / 2);
+    const uint64_t size = EstimateFrameSize(scores, t);
+    if (size <= static_cast<uint64_t>(budget)) {
+      if (!anyFit || size >= fit.size) fit = {t, size, true};
+      anyFit = true;
+      high = int64_t{t} - 1;
+    } else {
+      if (!anyOver || size < smallest.size) smallest = {t, size, false};
+      anyOver = true;
+      low = int64_t{t} + 1;
+    }
+  }
+  return anyFit ? fit : smallest;
+}
+
+// Frames mostly still (where the search takes runs of blocks that code alike as one) and busy
+// ones: the search probes and chooses exactly as a plain binary search over the estimates.
+TEST(SearchThreshold, ChoosesAsAPlainBinarySearch) {
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525 + 1013904223, seed >> 8; };
+  for (int frame = 0; frame < 60; ++frame) {
+    const size_t length = 4000 + next() % 5000;
+    const uint32_t stillShare = frame % 3 == 0 ? 0 : 90 + frame % 10;  // per cent of blocks kept
+    std::vector<BlockScore> scores;
+    while (scores.size() < length) {
+      const uint32_t r = next();
+      BlockScore s = next() % 100 < stillShare ? Score(0, next() % 3000, 4, next() % 900)
+                                               : Score(r % 4 == 0 ? kNoError : r % 200000, next() % 90000,
+                                                       static_cast<uint8_t>(r % 3), next() % 40000);
+      if (r % 17 == 0) s.solid = 0;
+      if (r % 29 == 0) s.twoColor = kMaxThreshold + 5;
+      const size_t repeat = r % 5 == 0 ? next() % 200 : 1;
+      scores.insert(scores.end(), std::min(repeat, length - scores.size()), s);
+    }
+    const uint64_t finest = EstimateFrameSize(scores, 0), coarsest = EstimateFrameSize(scores, kMaxThreshold);
+    for (int64_t budget : {int64_t{0}, static_cast<int64_t>(coarsest), static_cast<int64_t>(finest),
+                           static_cast<int64_t>(coarsest + next() % (finest - coarsest + 1)),
+                           static_cast<int64_t>(coarsest + (finest - coarsest) / 3)}) {
+      const ThresholdChoice expected = SearchByEstimates(scores, budget), found = SearchThreshold(scores, budget);
+      ASSERT_EQ(found.threshold, expected.threshold) << "frame " << frame << " budget " << budget;
+      ASSERT_EQ(found.size, expected.size);
+      ASSERT_EQ(found.fits, expected.fits);
+    }
+  }
+}
+
 // The size by the coding's own rule: each block the first kind within the threshold, the runs
 // cut into the pieces the frame coding writes.
 uint64_t SizeByRuns(const std::vector<BlockScore>& scores, uint32_t t) {

@@ -24,6 +24,7 @@
 #include "frontend/chart/graph_widget.h"
 #include "platform/face/dialogs.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/window_placement.h"
 #include "platform/system/file_names.h"
 #include "toolsupport/base/paths.h"
@@ -96,7 +97,7 @@ Ttunef::Ttunef(AnalysisWindows& windows, QWidget* owner) : QWidget(owner, Qt::Wi
 
   scroll_ = new QScrollBar(Qt::Horizontal, this);
   scroll_->setRange(1, 1);
-  connect(scroll_, &QScrollBar::valueChanged, this, [this](int position) { Guarded([&] { scrollChange(position); }); });
+  platform::Connect(scroll_, &QScrollBar::valueChanged, this, [this](int position) { scrollChange(position); });
   layout->addWidget(scroll_);
 
   status_ = new StatusPanels({{"Right click on the graph for options.", 0, false},
@@ -118,7 +119,7 @@ Ttunef::Ttunef(AnalysisWindows& windows, QWidget* owner) : QWidget(owner, Qt::Wi
 QAction* Ttunef::AddAction(MenuItem item, const char* caption, const QKeySequence& keys, std::function<void()> run) {
   auto* action = new QAction(caption, this);
   action->setShortcut(keys);
-  connect(action, &QAction::triggered, this, [run = std::move(run)] { Guarded(run); });
+  platform::Connect(action, &QAction::triggered, this, std::move(run));
   addAction(action);  // the shortcuts work while the window is active
   menu_->addAction(action);
   actions_[item] = action;

@@ -17,6 +17,7 @@
 #include "frontend/core/text_file.h"
 #include "frontend/core/text_format.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/window_placement.h"
 #include "platform/system/process_watch.h"
 
@@ -57,7 +58,7 @@ Tbatchform::Tbatchform(FrontEnd& frontEnd, const std::string& file, std::vector<
   layout->addWidget(group);
   layout->addLayout(ButtonRow({cancel_}));
   cancel_->setAutoDefault(false);
-  QObject::connect(cancel_, &QPushButton::clicked, this, [this] { AskCancel(); });
+  platform::Connect(cancel_, &QPushButton::clicked, this, [this] { AskCancel(); });
 
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -117,7 +118,7 @@ void Tbatchform::RunLines() {
 }
 
 void Tbatchform::ContinueSoon() {
-  QTimer::singleShot(0, this, [this] {
+  platform::SingleShot(0, this, [this] {
     if (!platform::RunGuarded("The batch runner", [this] { runner_->Continue(); })) {
       closing_ = true;  // the batch ends here
       accept();
@@ -148,10 +149,10 @@ void Tbatchform::Watch(int processId) {
   watch_ = std::make_unique<platform::ProcessExitWatch>(processId);
   if (watch_->fd() >= 0) {
     exitNotifier_ = new QSocketNotifier(watch_->fd(), QSocketNotifier::Read, this);
-    QObject::connect(exitNotifier_, &QSocketNotifier::activated, this, [this] { CheckTool(); });
+    platform::Connect(exitNotifier_, &QSocketNotifier::activated, this, [this] { CheckTool(); });
   } else {
     exitPoll_ = new QTimer(this);
-    QObject::connect(exitPoll_, &QTimer::timeout, this, [this] { CheckTool(); });
+    platform::Connect(exitPoll_, &QTimer::timeout, this, [this] { CheckTool(); });
     exitPoll_->start(kExitPollMs);
   }
 }

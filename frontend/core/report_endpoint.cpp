@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 
@@ -20,7 +21,7 @@ ReportEndpoint::ReportEndpoint(Handler handler, const std::string& caption)
   receiver_.SetCaption(caption);
   if (!receiver_.ListenAny()) return;
   notifier_ = std::make_unique<QSocketNotifier>(receiver_.fd(), QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] { AcceptWaiting(); });
+  platform::Connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] { AcceptWaiting(); });
 }
 
 ReportEndpoint::~ReportEndpoint() {
@@ -39,11 +40,11 @@ void ReportEndpoint::AcceptWaiting() {
     auto connection = std::make_unique<Connection>(std::move(*accepted));
     Connection* raw = connection.get();
     raw->notifier = new QSocketNotifier(raw->link.fd(), QSocketNotifier::Read, &context_);
-    QObject::connect(raw->notifier, &QSocketNotifier::activated, &context_, [this, raw] { Serve(*raw); });
+    platform::Connect(raw->notifier, &QSocketNotifier::activated, &context_, [this, raw] { Serve(*raw); });
     // A sender that does not finish its request in time is dropped.
     raw->deadline = new QTimer(&context_);
     raw->deadline->setSingleShot(true);
-    QObject::connect(raw->deadline, &QTimer::timeout, &context_, [this, raw] { Retire(*raw); });
+    platform::Connect(raw->deadline, &QTimer::timeout, &context_, [this, raw] { Retire(*raw); });
     raw->deadline->start(static_cast<int>(platform::kReportTransferTimeoutMs));
     connections_.push_back(std::move(connection));
     Serve(*raw);  // what came with the connection may be there already

@@ -11,6 +11,7 @@
 #include "frontend/core/front_end.h"
 #include "frontend/core/text_format.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/image/picture_formats.h"
 
 namespace frontend {
@@ -59,8 +60,8 @@ ImageViewer::ImageViewer(FrontEnd& frontEnd, const std::string& file, const QIma
       picture_(picture),
       menu_(new QMenu(this)) {
   setFixedSize(picture_.width() + 2 * kBorder, picture_.height() + 2 * kBorder);
-  QObject::connect(menu_->addAction(QStringLiteral("&Close")), &QAction::triggered, [this] { accept(); });
-  QObject::connect(menu_->addAction(QStringLiteral("&Print")), &QAction::triggered, [this] { Print(); });
+  platform::Connect(menu_->addAction(QStringLiteral("&Close")), &QAction::triggered, [this] { accept(); });
+  platform::Connect(menu_->addAction(QStringLiteral("&Print")), &QAction::triggered, [this] { Print(); });
 }
 
 bool ImageViewer::PrintTo(QPrinter& printer) { return chart::PrintScaledToPage(printer, picture_); }

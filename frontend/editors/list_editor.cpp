@@ -20,6 +20,7 @@
 #include "frontend/files/dialogs_open.h"
 #include "frontend/files/file_controls.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/window_placement.h"
 
 namespace frontend {
@@ -85,7 +86,7 @@ Tlistedit::Tlistedit(FrontEnd& frontEnd, const std::string& file, std::vector<st
                  {"Move &Down", [this] { MoveLine(1); }}};
   for (const auto& entry : buttons) {
     QPushButton* button = Button(entry.caption, group);
-    QObject::connect(button, &QPushButton::clicked, this, [action = entry.action] { action(); });
+    platform::Connect(button, &QPushButton::clicked, this, [action = entry.action] { action(); });
     side->addWidget(button);
   }
   side->addStretch();
@@ -93,14 +94,14 @@ Tlistedit::Tlistedit(FrontEnd& frontEnd, const std::string& file, std::vector<st
   layout->addWidget(group);
   QPushButton* saveAs = Button("Save &As", this);
   layout->addLayout(ButtonRow({close_, saveAs}));
-  QObject::connect(close_, &QPushButton::clicked, this, [this] { reject(); });
-  QObject::connect(saveAs, &QPushButton::clicked, this, [this] { SaveListAs(); });
+  platform::Connect(close_, &QPushButton::clicked, this, [this] { reject(); });
+  platform::Connect(saveAs, &QPushButton::clicked, this, [this] { SaveListAs(); });
 
   for (const std::string& line : lines) list_->addItem(NewLine(line));
-  QObject::connect(list_, &QListWidget::currentRowChanged, this, [this] { ShowFrames(); });
-  QObject::connect(start_, &QLineEdit::textEdited, this,
+  platform::Connect(list_, &QListWidget::currentRowChanged, this, [this] { ShowFrames(); });
+  platform::Connect(start_, &QLineEdit::textEdited, this,
                    [this](const QString& text) { EditFrame('s', TextOf(text)); });
-  QObject::connect(end_, &QLineEdit::textEdited, this,
+  platform::Connect(end_, &QLineEdit::textEdited, this,
                    [this](const QString& text) { EditFrame('e', TextOf(text)); });
   SelectLine(0);
   UpdateCaption();

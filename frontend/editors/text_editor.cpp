@@ -21,6 +21,7 @@
 #include "frontend/core/text_format.h"
 #include "frontend/files/dialogs_open.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/window_placement.h"
 #include "platform/system/wildcard.h"
 
@@ -77,7 +78,7 @@ Teditform::Teditform(FrontEnd& frontEnd, const std::string& file)
   for (const auto& entry : buttons) {
     auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, [action = entry.action] { action(); });
+    platform::Connect(button, &QPushButton::clicked, [action = entry.action] { action(); });
     row->addWidget(button);
   }
   QPushButton* help = MakeHelpButton();
@@ -87,9 +88,9 @@ Teditform::Teditform(FrontEnd& frontEnd, const std::string& file)
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo_->setContextMenuPolicy(Qt::CustomContextMenu);
   memo_->installEventFilter(this);
-  QObject::connect(memo_, &QPlainTextEdit::customContextMenuRequested, [this](const QPoint& at) { ShowMenu(at); });
-  QObject::connect(memo_, &QPlainTextEdit::cursorPositionChanged, [this] { UpdateLine(); });
-  QObject::connect(memo_->document(), &QTextDocument::modificationChanged, [this] { UpdateCaption(); });
+  platform::Connect(memo_, &QPlainTextEdit::customContextMenuRequested, [this](const QPoint& at) { ShowMenu(at); });
+  platform::Connect(memo_, &QPlainTextEdit::cursorPositionChanged, [this] { UpdateLine(); });
+  platform::Connect(memo_->document(), &QTextDocument::modificationChanged, [this] { UpdateCaption(); });
   resize(platform::ScaledForFont(QSize(640, 420), fontMetrics()));
 
   LoadFile(file);
@@ -232,8 +233,8 @@ void Teditform::ShowMenu(const QPoint& at) {
   QObject::connect(menu.addAction(QStringLiteral("&Copy")), &QAction::triggered, memo_, &QPlainTextEdit::copy);
   QObject::connect(menu.addAction(QStringLiteral("&Paste")), &QAction::triggered, memo_, &QPlainTextEdit::paste);
   menu.addSeparator();
-  QObject::connect(menu.addAction(QStringLiteral("&Find Text")), &QAction::triggered, [this] { FindText(); });
-  QObject::connect(menu.addAction(QStringLiteral("&Goto Line")), &QAction::triggered, [this] { GotoLine(); });
+  platform::Connect(menu.addAction(QStringLiteral("&Find Text")), &QAction::triggered, [this] { FindText(); });
+  platform::Connect(menu.addAction(QStringLiteral("&Goto Line")), &QAction::triggered, [this] { GotoLine(); });
   menu.exec(memo_->mapToGlobal(at));
 }
 

@@ -11,6 +11,7 @@
 #include "frontend/core/help.h"
 #include "frontend/core/message_boxes.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/stop_requests.h"
 #include "platform/gui/window_placement.h"
 
@@ -30,7 +31,7 @@ int DialogWindow::Run() {
 }
 
 void DialogWindow::RunWork(const std::function<void()>& work) {
-  QTimer::singleShot(0, this, [this, work] {
+  platform::SingleShot(0, this, [this, work] {
     platform::RunGuarded(windowTitle().toStdString(), work);  // the window closes all the same
     accept();
   });
@@ -40,7 +41,7 @@ void DialogWindow::RunWork(const std::function<void()>& work) {
 QPushButton* DialogWindow::MakeHelpButton() {
   auto* button = new QPushButton(QStringLiteral("&Help"), this);
   button->setAutoDefault(false);
-  QObject::connect(button, &QPushButton::clicked, [this] { ShowHelp(); });
+  platform::Connect(button, &QPushButton::clicked, [this] { ShowHelp(); });
   return button;
 }
 
@@ -66,7 +67,7 @@ WorkWindow::WorkWindow(FrontEnd& frontEnd, int helpContext, const std::string& c
     : DialogWindow(frontEnd, helpContext, caption),
       cancel_(new QPushButton(QStringLiteral("&Cancel"), this)),
       question_(cancelQuestion) {
-  QObject::connect(cancel_, &QPushButton::clicked, [this] { AskCancel(); });
+  platform::Connect(cancel_, &QPushButton::clicked, [this] { AskCancel(); });
 }
 
 void WorkWindow::BeginJob() {

@@ -8,6 +8,7 @@
 #include "frontend/core/front_end.h"
 #include "frontend/core/message_boxes.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/system/dos_attributes.h"
 
 namespace frontend {
@@ -42,8 +43,8 @@ Tattrform::Tattrform(FrontEnd& frontEnd, unsigned attributes)
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   layout->addLayout(ButtonRow({change_, cancel}));
   change_->setDefault(true);
-  QObject::connect(change_, &QPushButton::clicked, [this] { accept(); });
-  QObject::connect(cancel, &QPushButton::clicked, [this] { reject(); });
+  platform::Connect(change_, &QPushButton::clicked, [this] { accept(); });
+  platform::Connect(cancel, &QPushButton::clicked, [this] { reject(); });
 }
 
 unsigned Tattrform::Attributes() const {

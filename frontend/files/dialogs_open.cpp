@@ -15,6 +15,7 @@
 #include "frontend/files/file_controls.h"
 #include "frontend/files/popup_menus.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 
@@ -44,8 +45,8 @@ Topenform::Topenform(FrontEnd& frontEnd, const OpenRequest& request)
   controls_->onSelectionChanged = update;
   controls_->onFileActivated = [this](const std::string& path) { OpenFileByType(this->frontEnd(), path); };
   update();
-  QObject::connect(open_, &QPushButton::clicked, [this] { Open(); });
-  QObject::connect(cancel, &QPushButton::clicked, [this] {
+  platform::Connect(open_, &QPushButton::clicked, [this] { Open(); });
+  platform::Connect(cancel, &QPushButton::clicked, [this] {
     result_ = {};
     reject();
   });

@@ -9,6 +9,7 @@
 
 #include "frontend/core/front_end.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 
@@ -27,16 +28,16 @@ Tlistwin::Tlistwin(FrontEnd& frontEnd, const PickRequest& request)
   list_->setMinimumWidth(420);
   select_->setDefault(true);
   select_->setEnabled(false);
-  QObject::connect(list_, &QListWidget::itemSelectionChanged,
+  platform::Connect(list_, &QListWidget::itemSelectionChanged,
                    [this] { select_->setEnabled(!list_->selectedItems().isEmpty()); });
-  QObject::connect(list_, &QListWidget::itemDoubleClicked, [this] { Pick(); });
-  QObject::connect(select_, &QPushButton::clicked, [this] { Pick(); });
-  QObject::connect(cancel, &QPushButton::clicked, [this] {
+  platform::Connect(list_, &QListWidget::itemDoubleClicked, [this] { Pick(); });
+  platform::Connect(select_, &QPushButton::clicked, [this] { Pick(); });
+  platform::Connect(cancel, &QPushButton::clicked, [this] {
     picked_.clear();
     reject();
   });
-  QObject::connect(this, &QDialog::finished, [this] { list_->clear(); });
-  QTimer::singleShot(0, list_, [this] { list_->setFocus(); });
+  platform::Connect(this, &QDialog::finished, [this] { list_->clear(); });
+  platform::SingleShot(0, list_, [this] { list_->setFocus(); });
 }
 
 void Tlistwin::Pick() {

@@ -8,6 +8,7 @@
 
 #include "frontend/core/front_end.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 
@@ -25,8 +26,8 @@ Tstrwin::Tstrwin(FrontEnd& frontEnd, const TextRequest& request)
   confirm_->setDefault(true);
   strtext_->setMinimumWidth(260);
   strtext_->selectAll();
-  QObject::connect(confirm_, &QPushButton::clicked, [this] { Store(true); });
-  QObject::connect(cancel_, &QPushButton::clicked, [this] { Store(false); });
+  platform::Connect(confirm_, &QPushButton::clicked, [this] { Store(true); });
+  platform::Connect(cancel_, &QPushButton::clicked, [this] { Store(false); });
 }
 
 void Tstrwin::Store(bool confirmed) {

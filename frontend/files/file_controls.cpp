@@ -15,6 +15,7 @@
 #include "frontend/core/scoped_increment.h"
 #include "frontend/core/text_format.h"
 #include "frontend/files/directory_listing.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -56,21 +57,21 @@ FileControls::FileControls(QWidget* parent)
   drives_->setMinimumContentsLength(kListCharacters);
   files_->setSelectionMode(QAbstractItemView::SingleSelection);
 
-  QObject::connect(files_, &QListWidget::itemSelectionChanged, [this] { AnnounceSelection(); });
-  QObject::connect(files_, &QListWidget::itemActivated, [this](QListWidgetItem* item) {
+  platform::Connect(files_, &QListWidget::itemSelectionChanged, [this] { AnnounceSelection(); });
+  platform::Connect(files_, &QListWidget::itemActivated, [this](QListWidgetItem* item) {
     if (item && onFileActivated) onFileActivated(WithSeparator(directory_) + FromShown(item->text()));
   });
-  QObject::connect(directories_, &QListWidget::itemActivated, [this](QListWidgetItem* item) {
+  platform::Connect(directories_, &QListWidget::itemActivated, [this](QListWidgetItem* item) {
     if (item) SetDirectory(FromShown(item->data(kPathRole).toString()));
   });
-  QObject::connect(drives_, &QComboBox::activated, [this](int index) {
+  platform::Connect(drives_, &QComboBox::activated, [this](int index) {
     if (index >= 0 && static_cast<size_t>(index) < driveRoots_.size() &&
         !SetDirectory(driveRoots_[static_cast<size_t>(index)])) {
       // An unreadable drive leaves the lists where they were.
       RefreshDrives();
     }
   });
-  QObject::connect(filters_, &QComboBox::currentIndexChanged, [this](int index) {
+  platform::Connect(filters_, &QComboBox::currentIndexChanged, [this](int index) {
     if (index < 0 || static_cast<size_t>(index) >= filterEntries_.size()) return;
     mask_ = FileMask(filterEntries_[static_cast<size_t>(index)].mask);
     Refresh();

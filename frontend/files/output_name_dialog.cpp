@@ -21,6 +21,7 @@
 #include "frontend/files/file_controls.h"
 #include "frontend/files/popup_menus.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/window_placement.h"
 #include "platform/system/file_operations.h"
 
@@ -75,9 +76,9 @@ Toutwin::Toutwin(FrontEnd& frontEnd, const OutputNameRequest& request, PopupMenu
   resize(platform::ScaledForFont(QSize(520, 300), fontMetrics()));
 
   ok_->setDefault(true);
-  QObject::connect(ok_, &QPushButton::clicked, [this] { OkPressed(); });
-  QObject::connect(cancel_, &QPushButton::clicked, [this] { CancelPressed(); });
-  QObject::connect(help, &QPushButton::clicked, [this] { ShowTabHelp(frontEnd_); });
+  platform::Connect(ok_, &QPushButton::clicked, [this] { OkPressed(); });
+  platform::Connect(cancel_, &QPushButton::clicked, [this] { CancelPressed(); });
+  platform::Connect(help, &QPushButton::clicked, [this] { ShowTabHelp(frontEnd_); });
 
   if (!request.filter.empty()) files_->SetFilter(request.filter);
   files_->SetFilterIndex(request.filterIndex);

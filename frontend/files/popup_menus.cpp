@@ -14,6 +14,7 @@
 #include "frontend/files/directory_listing.h"
 #include "frontend/files/menu_commands.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/system/dos_attributes.h"
 #include "platform/system/drives.h"
 
@@ -56,7 +57,7 @@ PopupMenus::PopupMenus(FrontEnd& frontEnd, QWidget* owner)
   AddEntry(directoryMenu_, "Recen&t directories", Qt::CTRL | Qt::Key_T, [this] { RecentDirectories(); });
 
   AddEntry(driveMenu_, "P&roperties", Qt::CTRL | Qt::Key_R, [this] { DriveProperties(); });
-  QObject::connect(&fileMenu_, &QMenu::aboutToShow, [this] { UpdateAvailability(); });
+  platform::Connect(&fileMenu_, &QMenu::aboutToShow, [this] { UpdateAvailability(); });
 }
 
 void PopupMenus::Attach(FileControls& controls) {
@@ -81,7 +82,7 @@ void PopupMenus::Attach(FileControls& controls) {
     QWidget* widget = part.widget;
     QMenu* menu = part.menu;
     FileControls* owner = &controls;
-    QObject::connect(widget, &QWidget::customContextMenuRequested, this,
+    platform::Connect(widget, &QWidget::customContextMenuRequested, this,
                      [this, widget, menu, owner](const QPoint& at) {
                        target_ = owner;
                        menu->popup(widget->mapToGlobal(at));

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::FilterQtMessages();
-  QApplication application(argc, argv);
+  platform::GuardedApplication application(argc, argv);
   platform::UseQtFacesInProcess();
   platform::QuitOnStopRequest();
   QApplication::setApplicationName(QStringLiteral("Vantrel for Windows"));

@@ -20,6 +20,7 @@
 #include "frontend/core/text_format.h"
 #include "frontend/files/dialog_window.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -39,7 +40,7 @@ QPushButton* AddButton(QBoxLayout* row, QWidget* parent, const char* caption, st
 void AddMenuEntry(QMenu& menu, const char* caption, const QKeySequence& keys, std::function<void()> action) {
   QAction* entry = menu.addAction(QString::fromUtf8(caption));
   entry->setShortcut(keys);
-  QObject::connect(entry, &QAction::triggered, [action] { action(); });
+  platform::Connect(entry, &QAction::triggered, [action] { action(); });
 }
 
 }  // namespace
@@ -94,18 +95,18 @@ Tcommandform::Tcommandform(const PageContext& context, QWidget* sheet)
   history_->setContextMenuPolicy(Qt::CustomContextMenu);
   history_->installEventFilter(this);
 
-  QObject::connect(edit_, &QLineEdit::textChanged,
+  platform::Connect(edit_, &QLineEdit::textChanged,
                    [this](const QString& text) { run_->setEnabled(!text.trimmed().isEmpty()); });
-  QObject::connect(edit_, &QLineEdit::textEdited, [this] { recall_.Reset(); });
-  QObject::connect(edit_, &QLineEdit::returnPressed, [this] { RunTyped(); });
-  QObject::connect(run_, &QPushButton::clicked, [this] { RunTyped(); });
-  QObject::connect(edit_, &QLineEdit::customContextMenuRequested, [this](const QPoint& at) {
+  platform::Connect(edit_, &QLineEdit::textEdited, [this] { recall_.Reset(); });
+  platform::Connect(edit_, &QLineEdit::returnPressed, [this] { RunTyped(); });
+  platform::Connect(run_, &QPushButton::clicked, [this] { RunTyped(); });
+  platform::Connect(edit_, &QLineEdit::customContextMenuRequested, [this](const QPoint& at) {
     QMenu menu(this);
     AddMenuEntry(menu, "Recent &Commands", Qt::CTRL | Qt::Key_C, [this] { RecentCommands(); });
     AddMenuEntry(menu, "Recen&t Directories", Qt::CTRL | Qt::Key_T, [this] { RecentDirectories(); });
     menu.exec(edit_->mapToGlobal(at));
   });
-  QObject::connect(history_, &QPlainTextEdit::customContextMenuRequested, [this](const QPoint& at) {
+  platform::Connect(history_, &QPlainTextEdit::customContextMenuRequested, [this](const QPoint& at) {
     QMenu menu(this);
     AddMenuEntry(menu, "&Copy", Qt::CTRL | Qt::Key_C, [this] { history_->copy(); });
     AddMenuEntry(menu, "Clear &History", Qt::CTRL | Qt::Key_H, [this] { ClearHistory(); });

@@ -38,6 +38,7 @@
 #include "frontend/pages/tool_input.h"
 #include "frontend/pages/tool_page_frame.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -125,10 +126,10 @@ QWidget* Tvantform::MakeVantPage() {
   form->addWidget(yScale, 7, 0);
   form->setRowStretch(8, 1);
 
-  QObject::connect(regularType_, &QComboBox::currentIndexChanged, [this] { ShowStoredValue(false); });
-  QObject::connect(keyType_, &QComboBox::currentIndexChanged, [this] { ShowStoredValue(true); });
-  QObject::connect(regularValue_, &QLineEdit::textEdited, [this](const QString& text) { StoreValue(false, text); });
-  QObject::connect(keyValue_, &QLineEdit::textEdited, [this](const QString& text) { StoreValue(true, text); });
+  platform::Connect(regularType_, &QComboBox::currentIndexChanged, [this] { ShowStoredValue(false); });
+  platform::Connect(keyType_, &QComboBox::currentIndexChanged, [this] { ShowStoredValue(true); });
+  platform::Connect(regularValue_, &QLineEdit::textEdited, [this](const QString& text) { StoreValue(false, text); });
+  platform::Connect(keyValue_, &QLineEdit::textEdited, [this](const QString& text) { StoreValue(true, text); });
   return page;
 }
 
@@ -218,7 +219,7 @@ QWidget* Tvantform::MakeSoundPage() {
     soundControls_.push_back(box);
   }
   grid->setRowStretch(grid->rowCount(), 1);
-  QObject::connect(noSound_, &QCheckBox::toggled, [this] { SoundChanged(); });
+  platform::Connect(noSound_, &QCheckBox::toggled, [this] { SoundChanged(); });
   return page;
 }
 

@@ -26,6 +26,7 @@
 #include "frontend/pages/page_utilities.h"
 #include "platform/face/dialogs.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/window_placement.h"
 #include "platform/system/file_operations.h"
 
@@ -143,10 +144,10 @@ Tselff::Tselff(FrontEnd& frontEnd, const std::string& inputFile, const std::stri
   resize(platform::ScaledForFont(QSize(620, 340), fontMetrics()));
 
   compile_->setDefault(true);
-  QObject::connect(compile_, &QPushButton::clicked, Guarded([this] { CompilePressed(); }));
-  QObject::connect(cancel, &QPushButton::clicked, [this] { reject(); });
-  QObject::connect(list, &QPushButton::clicked, Guarded([this] { ListPressed(); }));
-  QObject::connect(output_, &QLineEdit::textChanged, [this] { OutputTextChanged(); });
+  platform::Connect(compile_, &QPushButton::clicked, [this] { CompilePressed(); });
+  platform::Connect(cancel, &QPushButton::clicked, [this] { reject(); });
+  platform::Connect(list, &QPushButton::clicked, [this] { ListPressed(); });
+  platform::Connect(output_, &QLineEdit::textChanged, [this] { OutputTextChanged(); });
   files_->onSelectionChanged = Guarded([this] { OutputFileChanged(); });
   files_->onFileActivated = [this](const std::string& path) {
     platform::RunGuarded("Opening " + path, [&] {
@@ -161,7 +162,7 @@ Tselff::Tselff(FrontEnd& frontEnd, const std::string& inputFile, const std::stri
         const uint32_t answer =
             ReceiveReport(this->frontEnd(), report, [this] { this->frontEnd().RestoreMainWindow(); });
         // The new program shows in the output list once the binder has finished.
-        if (answer == 1) QTimer::singleShot(0, this, [this] { RefreshOutputList(); });
+        if (answer == 1) platform::SingleShot(0, this, [this] { RefreshOutputList(); });
         return answer;
       },
       kCaption);

@@ -28,6 +28,7 @@
 #include "frontend/pages/page_utilities.h"
 #include "frontend/pages/tool_input.h"
 #include "frontend/pages/tool_page_frame.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 
@@ -56,7 +57,7 @@ Ttoflicform::Ttoflicform(const PageContext& context, QWidget* sheet)
   convert_ = buttons.run;
   convert_->setObjectName(QStringLiteral("toflictoflic"));
   buttons.defaults->setObjectName(QStringLiteral("toflicdef"));
-  QObject::connect(options_, &QTabWidget::currentChanged, [this](int index) { PageChosen(index); });
+  platform::Connect(options_, &QTabWidget::currentChanged, [this](int index) { PageChosen(index); });
   files_->onSelectionChanged = Guarded([this] { SelectionChanged(); });
 
   // The output name first, then the file controls (whose selection may propose another), then

@@ -24,6 +24,7 @@
 #include "frontend/pages/page_utilities.h"
 #include "frontend/pages/page_widgets.h"
 #include "frontend/pages/tool_input.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -74,7 +75,7 @@ Tmixform::Tmixform(const PageContext& context, QWidget* sheet)
   options_->addTab(MakeMixingPage(), QStringLiteral("Mixing"));
   options_->addTab(MakeOutputPage(), QStringLiteral("Output Info"));
   options_->addTab(MakeInputPage(), QStringLiteral("Input Info"));
-  QObject::connect(options_, &QTabWidget::currentChanged, [this](int index) { PageChanged(index); });
+  platform::Connect(options_, &QTabWidget::currentChanged, [this](int index) { PageChanged(index); });
 
   mix_ = Button(this, "Mi&x", [this] { MixPressed(); });
   analyze_ = Button(this, "&Analyze", [this] { AnalyzePressed(); });
@@ -177,7 +178,7 @@ QWidget* Tmixform::MakeInputPage() {
   grid->addWidget(new QLabel(QStringLiteral("Input sound file type:"), page), 0, 0, 1, 2);
   grid->addWidget(inputType_, 1, 0, 1, 2);
   controls_.Bind(inputType_, &MixSettings::format);
-  QObject::connect(inputType_, &QComboBox::currentIndexChanged, [this] { InputTypeChanged(); });
+  platform::Connect(inputType_, &QComboBox::currentIndexChanged, [this] { InputTypeChanged(); });
   forceRate_ = NumberEdit(page, "forcerate", 6, false);
   skipBytes_ = NumberEdit(page, "skipbytes", 6, false);
   controls_.Bind(forceRate_, &MixSettings::forceRate);

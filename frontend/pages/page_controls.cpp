@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "frontend/pages/page_switches.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -21,7 +22,7 @@ void RateFieldLeft(QComboBox* box) {
   if (!box->isEditable()) return;
   const std::optional<int32_t> rate = WholeNumber(box->currentText().toStdString(), false);
   if (rate && *rate > 0) return;
-  QTimer::singleShot(0, box, [box] { ShowRateEntry(box, 0); });
+  platform::SingleShot(0, box, [box] { ShowRateEntry(box, 0); });
 }
 
 void ShowTypedRate(QComboBox* box, const std::string& text) {
@@ -40,9 +41,9 @@ TypedRateBox::TypedRateBox(QComboBox* box, int typedEntry) : box_(box) {
   // The list holds the focus for its field (the field's focus goes to the list, which hands the
   // field its focus events directly), so it is the list that is watched.
   CallWhenFocusLeaves(box, [box] { RateFieldLeft(box); });
-  QObject::connect(box, &QComboBox::activated, [box, typedEntry](int index) {
+  platform::Connect(box, &QComboBox::activated, [box, typedEntry](int index) {
     // Carried out once the list has closed.
-    QTimer::singleShot(1, box, [box, typedEntry, index] {
+    platform::SingleShot(1, box, [box, typedEntry, index] {
       if (index != typedEntry) {
         if (box->isEditable()) ShowRateEntry(box, index);
         return;

@@ -17,6 +17,7 @@
 #include "frontend/core/tab_page.h"
 #include "frontend/core/text_format.h"
 #include "frontend/pages/page_utilities.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -130,7 +131,7 @@ QScrollBar* LossyBar(QWidget* parent, QLabel*& label) {
   bar->setPageStep(1);
   bar->setToolTip(QStringLiteral("All the way left is lossless (0), and all the way right is highest lossy (9)."));
   QLabel* shown = label;
-  QObject::connect(bar, &QScrollBar::valueChanged,
+  platform::Connect(bar, &QScrollBar::valueChanged,
                    [shown](int value) { shown->setText(QString("Lossy (%1):").arg(value)); });
   return bar;
 }

@@ -22,6 +22,7 @@
 #include "frontend/pages/page_utilities.h"
 #include "frontend/pages/page_widgets.h"
 #include "frontend/pages/play_command.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -77,7 +78,7 @@ Tplayform::Tplayform(const PageContext& context, QWidget* sheet)
   options_->addTab(MakePositionPage(), QStringLiteral("Position"));
   options_->addTab(MakeSoundPage(), QStringLiteral("Sound"));
   options_->addTab(MakeExpertPage(), QStringLiteral("Expert"));
-  QObject::connect(options_, &QTabWidget::currentChanged, [this](int index) {
+  platform::Connect(options_, &QTabWidget::currentChanged, [this](int index) {
     if (index >= 0 && index < static_cast<int>(firstControls_.size())) firstControls_[index]->setFocus();
   });
 

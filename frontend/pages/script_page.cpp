@@ -27,6 +27,7 @@
 #include "frontend/pages/page_utilities.h"
 #include "frontend/pages/page_widgets.h"
 #include "frontend/pages/script_command.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -94,8 +95,8 @@ Tscriptform::Tscriptform(const PageContext& context, QWidget* sheet)
     const QSignalBlocker quiet(pages_);
     pages_->setCurrentIndex(held.page == kEditPage ? kEditPage : kFilePage);
   }
-  QObject::connect(pages_, &QTabWidget::currentChanged, Guarded([this] { PageChanged(); }));
-  QObject::connect(memo_, &QPlainTextEdit::cursorPositionChanged, [this] { ShowLine(); });
+  platform::Connect(pages_, &QTabWidget::currentChanged, [this] { PageChanged(); });
+  platform::Connect(memo_, &QPlainTextEdit::cursorPositionChanged, [this] { ShowLine(); });
   PageChanged();
 }
 
@@ -147,7 +148,7 @@ void Tscriptform::MakeMemoMenu() {
   for (size_t i = 0; i < std::size(edits); ++i) {
     QAction* action = menu->addAction(QString::fromUtf8(edits[i].first));
     action->setShortcut(edits[i].second);
-    QObject::connect(action, &QAction::triggered, editActions[i]);
+    platform::Connect(action, &QAction::triggered, editActions[i]);
   }
   menu->addSeparator();
   struct Own {
@@ -167,10 +168,10 @@ void Tscriptform::MakeMemoMenu() {
     action->setShortcut(entry.keys);
     action->setShortcutContext(Qt::WidgetShortcut);
     memo_->addAction(action);
-    QObject::connect(action, &QAction::triggered, Guarded(entry.run));
+    platform::Connect(action, &QAction::triggered, entry.run);
   }
   memo_->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(memo_, &QWidget::customContextMenuRequested,
+  platform::Connect(memo_, &QWidget::customContextMenuRequested,
                    [this, menu](const QPoint& at) { menu->popup(memo_->mapToGlobal(at)); });
 }
 

@@ -23,6 +23,7 @@
 #include "frontend/pages/sound_command.h"
 #include "frontend/pages/tool_input.h"
 #include "frontend/pages/tool_page_frame.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 namespace {
@@ -64,7 +65,7 @@ Ttowavform::Ttowavform(const PageContext& context, QWidget* sheet)
   buttons.help->setObjectName(QStringLiteral("towavhelp"));
   buttons.howDoI->setObjectName(QStringLiteral("towavhow"));
   buttons.back->setObjectName(QStringLiteral("towavmain"));
-  QObject::connect(options_, &QTabWidget::currentChanged, [this](int index) { PageChosen(index); });
+  platform::Connect(options_, &QTabWidget::currentChanged, [this](int index) { PageChosen(index); });
   files_->onSelectionChanged = Guarded([this] { SelectionChanged(); });
 
   // The output name first, then the file controls (whose selection may propose another), then
@@ -150,7 +151,7 @@ QWidget* Ttowavform::MakeInputPage() {
     if (field.enabled == &SoundSettings::start) startBox_ = box;
   }
   grid->setRowStretch(grid->rowCount(), 1);
-  QObject::connect(inputType_, &QComboBox::currentIndexChanged, [this] { InputTypeChanged(); });
+  platform::Connect(inputType_, &QComboBox::currentIndexChanged, [this] { InputTypeChanged(); });
   return page;
 }
 

@@ -17,6 +17,7 @@
 #include "frontend/files/file_controls.h"
 #include "frontend/pages/page_controls.h"
 #include "frontend/pages/page_switches.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 
@@ -40,7 +41,7 @@ QMenu* MakeTypeMenu(QWidget* parent, const std::vector<std::string>& captions, s
     action->setCheckable(true);
     group->addAction(action);
     actions.push_back(action);
-    QObject::connect(action, &QAction::triggered, Guarded([chosen, type] { chosen(type); }));
+    platform::Connect(action, &QAction::triggered, [chosen, type] { chosen(type); });
   }
   actions[0]->setChecked(true);
   menu->addSeparator();
@@ -80,7 +81,7 @@ PaletteControls AddPaletteControls(QWidget* page, QGridLayout* grid, const std::
   grid->addWidget(new QLabel(QStringLiteral("Use/Create palette from: "), page), row, 0);
   grid->addLayout(paletteRow, row, 1);
   QObject::connect(browseButton, &QPushButton::clicked, Guarded(std::move(browse)));
-  QObject::connect(name, &QLineEdit::editingFinished, [name] {
+  platform::Connect(name, &QLineEdit::editingFinished, [name] {
     if (TrimBlanks(name->text().toStdString()).empty()) name->setText(Shown(kInputPalette));
   });
   const struct {

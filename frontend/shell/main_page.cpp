@@ -16,6 +16,7 @@
 #include "frontend/pages/page_utilities.h"
 #include "frontend/shell/about_box.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 
 namespace frontend {
 
@@ -56,7 +57,7 @@ Tmainform::Tmainform(const PageContext& context, QWidget* sheet)
     auto* boxLayout = new QVBoxLayout(box);
     for (const Entry& entry : group.entries) {
       auto* button = new QPushButton(QString::fromUtf8(entry.caption), box);
-      QObject::connect(button, &QPushButton::clicked, platform::Guarded(entry.caption, entry.action));
+      platform::Connect(button, &QPushButton::clicked, entry.action);
       boxLayout->addWidget(button);
       if (!first_) first_ = button;
     }

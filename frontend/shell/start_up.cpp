@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include "frontend/core/ini_file.h"
 #include "frontend/core/settings_file.h"
@@ -17,6 +19,17 @@ constexpr int32_t kNoCurrentTab = 8888;
 
 bool IsBatchName(const std::string& name) {
   return name.size() > 4 && LowerCase(name.substr(name.size() - 4)) == ".sbt";
+}
+
+// Settings are text: a file with a zero byte is a video, a picture or a sound of the user's,
+// named where a settings name was expected.
+bool HoldsZeroByte(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    if (std::memchr(buffer, 0, static_cast<size_t>(in.gcount())) != nullptr) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -57,8 +70,9 @@ Settings LoadStartUpSettings(const StartUpArguments& arguments, const std::strin
 bool SaveSettingsFile(const std::string& path, const Settings& settings, int* error) {
   IniFile file;
   struct stat info {};
-  // A file that is there but cannot be read is not replaced by one that would lose it.
-  if (!file.Load(path) && lstat(path.c_str(), &info) == 0) {
+  // A file that is there but cannot be read, or holds no text, is not replaced by one that
+  // would lose it.
+  if (lstat(path.c_str(), &info) == 0 && (!file.Load(path) || HoldsZeroByte(path))) {
     if (error != nullptr) *error = access(path.c_str(), R_OK) != 0 ? errno : EINVAL;
     return false;
   }

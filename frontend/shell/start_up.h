@@ -33,7 +33,8 @@ Settings LoadStartUpSettings(const StartUpArguments& arguments, const std::strin
                              const std::string& currentDirectory);
 
 // Writes the record into the file, keeping what else the file holds; false when it could not
-// be written, with the system's reason (an errno) in `error` when one is given.
+// be written, with the system's reason (an errno) in `error` when one is given: EINVAL for a
+// file that is there but holds no settings text (such as a video), which is left as it is.
 bool SaveSettingsFile(const std::string& path, const Settings& settings, int* error = nullptr);
 
 }  // namespace frontend

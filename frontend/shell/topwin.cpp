@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -17,8 +19,10 @@
 #include "frontend/core/message_boxes.h"
 #include "frontend/core/report_receiving.h"
 #include "frontend/core/scoped_increment.h"
+#include "frontend/shell/page_sheet.h"
 #include "frontend/shell/start_up.h"
 #include "platform/face/frame_guard.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/toolkit_icon.h"
 #include "platform/gui/window_placement.h"
 
@@ -34,18 +38,16 @@ Ttopwin::Ttopwin(FrontEnd& frontEnd, PageRegistry pages, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kMainCaption));
   setWindowIcon(platform::ToolkitIcon());
   // The designed size at the desktop's font; it grows to what its pages need.
-  setFixedSize(platform::ScaledForFont(QSize(kWidth, kHeight), fontMetrics()));
+  setFixedSize(platform::ScaledForFont(QSize(kWidth, kHeight), fontMetrics()).boundedTo(Room()));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(tabs_);
   for (int index = 0; index < kTabCount; ++index) {
-    auto* sheet = new QWidget(tabs_);
-    auto* sheetLayout = new QVBoxLayout(sheet);
-    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    auto* sheet = new PageSheet(tabs_);
     sheets_.push_back(sheet);
     tabs_->addTab(sheet, QString::fromUtf8(Tab(index).caption));
   }
-  QObject::connect(tabs_, &QTabWidget::currentChanged, [this](int index) { TabChanged(index); });
+  platform::Connect(tabs_, &QTabWidget::currentChanged, [this](int index) { TabChanged(index); });
 
   frontEnd_.mainWindow = this;
   frontEnd_.mainMenus = menus_.get();
@@ -60,7 +62,7 @@ Ttopwin::Ttopwin(FrontEnd& frontEnd, PageRegistry pages, QWidget* parent)
 
   SelectMainTab(frontEnd_.settings.main.currentTab);
   qApp->installEventFilter(this);
-  QObject::connect(&timer_, &QTimer::timeout, platform::Guarded("The main window's timer", [this] { Tick(); }));
+  platform::Connect(&timer_, &QTimer::timeout, [this] { Tick(); });
   timer_.start(kTimerMs);
 }
 
@@ -89,13 +91,27 @@ void Ttopwin::PlaceWindow() {
   }
 }
 
+QSize Ttopwin::Room() const {
+  QSize frame = frameGeometry().size() - size();
+  if (frame.isNull()) {
+    // Not framed yet (the window manager adds the frame once the window is mapped): room for a
+    // title bar and borders is kept, rather too much than too little, so that the window need
+    // not shrink once it has its frame.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    frame = QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * border);
+  }
+  return platform::AvailableArea(this).size() - frame;
+}
+
 void Ttopwin::FitPage() {
-  // The tab widget's least size follows the page just made; every tab caption is shown whole.
-  QSize needed = tabs_->minimumSizeHint();
+  // The page just made whole in its sheet, and every tab caption whole.
+  QSize needed = tabs_->sizeHint();
   needed.setWidth(std::max(needed.width(), tabs_->tabBar()->sizeHint().width() + kTabBarSlack));
-  const QSize grown = size().expandedTo(needed + size() - tabs_->size());
-  if (grown == size()) return;
-  setFixedSize(grown);
+  const QMargins margins = layout()->contentsMargins();
+  needed += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+  const QSize fitted = size().expandedTo(needed).boundedTo(Room());
+  if (fitted == size()) return;
+  setFixedSize(fitted);
   if (shown_) move(platform::FrameInside(frameGeometry(), platform::AvailableArea(this)).topLeft());
 }
 
@@ -123,9 +139,9 @@ void Ttopwin::TabChanged(int index) {
 
 void Ttopwin::CreateTabForm(int index) {
   frontEnd_.helpContext = Tab(index).helpContext;
-  QWidget* sheet = sheets_[static_cast<size_t>(index)];
+  PageSheet* sheet = sheets_[static_cast<size_t>(index)];
   page_ = pages_.Make(index, PageContext{frontEnd_, *menus_}, sheet);
-  sheet->layout()->addWidget(page_.get());
+  sheet->setWidget(page_.get());
   page_->show();
   FitPage();
   page_->FocusFirstControl();
@@ -198,7 +214,7 @@ void Ttopwin::closeEvent(QCloseEvent* event) {
   int error = 0;
   if (!settingsPath_.empty() && !SaveSettingsFile(settingsPath_, frontEnd_.settings, &error)) {
     std::fprintf(stderr, "vantrelw: the settings could not be written to %s: %s\n", settingsPath_.c_str(),
-                 std::strerror(error));
+                 error == EINVAL ? "it is not a settings file, and is left as it was" : std::strerror(error));
     settingsSaveFailed_ = true;
   }
   event->accept();

@@ -19,11 +19,13 @@ class QTabWidget;
 namespace frontend {
 
 class FrontEnd;
+class PageSheet;
 
 class Ttopwin : public QWidget {
  public:
   // The designed size, for an 8-point font; at the desktop's font the window starts at this size
-  // scaled to it, and grows (never shrinks) to what its pages need.
+  // scaled to it, and grows (never shrinks) to what its pages need, as far as the screen's
+  // available area allows: beyond that the page scrolls in its sheet.
   static constexpr int kWidth = 744;
   static constexpr int kHeight = 417;
   static constexpr int kTimerMs = 20;
@@ -70,13 +72,16 @@ class Ttopwin : public QWidget {
   void FreePage();
   // Where the window opens: where it was left, or centred, inside the screen's available area.
   void PlaceWindow();
-  // Grows the window until the page shown has the room its layout needs.
+  // Grows the window until the page shown has the room its layout needs, or the window fills the
+  // screen's available area.
   void FitPage();
+  // What the window may take of the screen: the available area less the frame around it.
+  QSize Room() const;
 
   FrontEnd& frontEnd_;
   PageRegistry pages_;
   QTabWidget* tabs_;
-  std::vector<QWidget*> sheets_;
+  std::vector<PageSheet*> sheets_;
   std::unique_ptr<PopupMenus> menus_;
   std::unique_ptr<ReportEndpoint> endpoint_;
   std::unique_ptr<TabPage> page_;

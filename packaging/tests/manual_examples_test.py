@@ -122,6 +122,7 @@ PAGE_INPUTS = {
     'audprw.1': lambda i: (i.vnt('clip.vnt', 20), i.raw('sound.raw', 1)),
     'vntcompi.1': lambda i: (i.vnt('intro.vnt', 10), i.vnt('main.vnt', 10)),
     'vantplw.1': lambda i: (i.vnt('intro.vnt', 10), i.vnt('main.vnt', 10)),
+    'vantrelw.1': lambda i: i.vnt('show.vnt', 20),
     'vantscw.1': lambda i: i.vnt('intro.vnt', 10),
     'libvant.3': lambda i: i.vnt('clip.vnt', 10),
     'README.md': lambda i: i.avi('clip.avi', 20),

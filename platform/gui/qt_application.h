@@ -1,7 +1,18 @@
 #pragma once
 // The Qt application object that the dialogs and the status window need.
+#include <QApplication>
 
 namespace platform {
+
+// The application object of every program here. What an event handler of the program throws
+// (a key press, a paint, a close) stops in notify, which every event passes through, and is said
+// there; the program goes on. Handlers of signals are guarded where they are connected
+// (platform/gui/guarded_connect.h), nearer to where they throw.
+class GuardedApplication : public QApplication {
+ public:
+  GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // Makes the process's application object when there is none yet and windows can be made;
 // false when they cannot (no display). The object's event loops end on the program's stop

@@ -14,6 +14,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "platform/face/status_panel.h"
+#include "platform/gui/guarded_connect.h"
 #include "platform/gui/qt_application.h"
 #include "platform/gui/toolkit_icon.h"
 
@@ -44,7 +45,7 @@ class View : public QWidget {
     button_ = new QPushButton(QStringLiteral("&Cancel"), this);
     button_->setDefault(true);
     button_->setGeometry(width * 7 / 16, height * 8 / 21, width / 8, height / 5);
-    QObject::connect(button_, &QPushButton::clicked, [this] { events_.ButtonPressed(); });
+    platform::Connect(button_, &QPushButton::clicked, [this] { events_.ButtonPressed(); });
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       const QRect area = screen->geometry();
       move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QSocketNotifier>
 
+#include "platform/gui/guarded_connect.h"
 #include "platform/system/stop_signals.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ std::optional<int> ExecUnlessStopped(QDialog& dialog) {
   std::optional<QSocketNotifier> stop;
   if (Watched() >= 0) {
     stop.emplace(Watched(), QSocketNotifier::Read);
-    QObject::connect(&*stop, &QSocketNotifier::activated, &dialog, [&dialog, &stop] {
+    platform::Connect(&*stop, &QSocketNotifier::activated, &dialog, [&dialog, &stop] {
       stop->setEnabled(false);  // the descriptor stays readable
       dialog.reject();
     });
@@ -44,7 +45,7 @@ std::optional<int> ExecUnlessStopped(QDialog& dialog) {
 void QuitOnStopRequest() {
   if (Watched() < 0 || QCoreApplication::instance() == nullptr) return;
   auto* stop = new QSocketNotifier(Watched(), QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(stop, &QSocketNotifier::activated, stop, [stop] {
+  platform::Connect(stop, &QSocketNotifier::activated, stop, [stop] {
     stop->setEnabled(false);
     QCoreApplication::exit(1);
   });

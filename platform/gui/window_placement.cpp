@@ -33,6 +33,13 @@ class PlaceWhenShown : public QObject {
     if (over && window_.frameGeometry() == window_.geometry()) {
       frame += over->frameGeometry().size() - over->geometry().size();
     }
+    // A window made larger than a small screen (a large font) gives up what its layout can spare.
+    const QSize border = frame - window_.size();
+    const QSize fitted = window_.size().boundedTo(available.size() - border);
+    if (fitted != window_.size()) {
+      window_.resize(fitted);
+      frame = window_.size() + border;
+    }
     window_.move(CentredFrame(over ? over->frameGeometry() : available, frame, available).topLeft());
   }
 

@@ -28,8 +28,8 @@ enum class Centre { kOnOwner, kOnScreen };
 
 // Gives the top-level window the toolkit's icon and, each time it is about to be shown, a
 // place centred on its owner (the window of its parent widget then; the screen when it has
-// none) or on the screen, inside the screen's available area. The place is taken once the
-// window's layout has sized it.
+// none) or on the screen, inside the screen's available area, shrunk as far as its layout
+// allows when it is larger. The place is taken once the window's layout has sized it.
 void OpenCentred(QWidget& window, Centre centre = Centre::kOnOwner);
 
 }  // namespace platform

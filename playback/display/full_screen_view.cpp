@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cstring>
 
+#include "platform/gui/guarded_connect.h"
 #include "playback/display/display_buffer_system.h"
 
 namespace playback {
@@ -57,7 +58,7 @@ FullScreenView::FullScreenView(VantBuffer& buffer, QSize mode, bool direct,
   if (direct_) {
     refresh_.setInterval(kRefreshMilliseconds);
     refresh_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&refresh_, &QTimer::timeout, [this] { Refresh(); });
+    platform::Connect(&refresh_, &QTimer::timeout, [this] { Refresh(); });
     refresh_.start();
   }
 }

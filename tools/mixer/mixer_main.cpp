@@ -243,6 +243,9 @@ std::string MixerUsageText() { return kUsage; }
 std::string MixerSwitchValues() {
   return "/M#  Default: 1. Range: 1 to 7; other values are refused.\r\n"
          "/L#  Default: 0, lossless. Range: 0 to 9; other values show the usage.\r\n"
+         "/P   Default: off, a shorter sound ends early and the frames after it have none; with /P\r\n"
+         "     it starts again until the video ends. A sound longer than the video from /G on is\r\n"
+         "     cut at the end of the last frame, without a message; /S and /E choose its part.\r\n"
          "/F#  Default: 0, the video's rate. Range: 1 and up frames per second; -1 to -1500\r\n"
          "     milliseconds per frame; below -1500 minus the frame period in 1/100000 s.\r\n"
          "/G#  Default: 1, the first frame. Range: 1 to the last frame (frames count from 1; a number\r\n"

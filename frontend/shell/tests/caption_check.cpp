@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -15,12 +16,20 @@
 namespace frontend_testing {
 namespace {
 
+// Whether the widget is what a scroll area scrolls: any part of it can be brought into view.
+bool IsScrolled(const QWidget& widget) {
+  const QWidget* viewport = widget.parentWidget();
+  const auto* area = viewport ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+  return area && area->widget() == &widget;
+}
+
 // The part of the widget (in its own coordinates) that its parents up to the window leave
-// visible.
+// visible, or up to a scroll area's content.
 QRect VisiblePart(const QWidget& widget, const QWidget& window) {
   QRect area = widget.rect();
   QPoint origin(0, 0);  // the widget's corner in the coordinates of the ancestor reached
   for (const QWidget* child = &widget; child != &window && child->parentWidget(); child = child->parentWidget()) {
+    if (IsScrolled(*child)) break;
     origin += child->pos();
     area &= child->parentWidget()->rect().translated(-origin);
   }

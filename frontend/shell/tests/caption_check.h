@@ -1,7 +1,7 @@
 #pragma once
 // Whether a window shows every caption whole: each label, check box, radio button, push button,
 // group box title and tab is measured at its own font against the room its widget gives the
-// text, inside what its parents and the window leave visible.
+// text, inside what its parents and the window leave visible (a scrolled page counts whole).
 #include <string>
 #include <vector>
 

@@ -5,8 +5,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -34,6 +38,7 @@
 #include "frontend/shell/topwin.h"
 #include "platform/gui/toolkit_icon.h"
 #include "platform/gui/window_placement.h"
+#include "testsupport/run_program.h"
 #include "testsupport/scratch_directory.h"
 
 using namespace frontend;
@@ -76,11 +81,16 @@ class Layout : public ::testing::Test {
   FrontEnd frontEnd_;
 };
 
-TEST_F(Layout, EveryPageAndSubPageShowsItsCaptionsWholeInAWindowThatFitsASmallScreen) {
+// On whatever screen the test runs: the main window inside the available area, each page given
+// at least the room its layout needs (scrolled in its sheet when the window cannot be larger),
+// no scroll bar where the screen leaves room, and every caption whole.
+TEST_F(Layout, EveryPageAndSubPageShowsItsCaptionsWholeInAWindowInsideTheScreen) {
   Ttopwin topwin(frontEnd_, StandardPages());
   topwin.show();
   Settle();
+  const QRect available = platform::AvailableArea(&topwin);
   std::vector<std::string> clipped;
+  QSize largest;  // the window's frame that would show the largest page whole
   for (int tab = 0; tab < kTabCount; ++tab) {
     topwin.SelectMainTab(tab);
     Settle();
@@ -98,16 +108,57 @@ TEST_F(Layout, EveryPageAndSubPageShowsItsCaptionsWholeInAWindowThatFitsASmallSc
         for (const std::string& line : ClippedIn(topwin, where)) clipped.push_back(line);
       }
     }
+    EXPECT_TRUE(available.contains(topwin.frameGeometry()))
+        << page << ": " << topwin.frameGeometry().width() << "x" << topwin.frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
+    const QWidget& shown = *topwin.currentPage();
+    const QSize needs = shown.minimumSizeHint();
+    EXPECT_GE(shown.width(), needs.width()) << page;
+    EXPECT_GE(shown.height(), needs.height()) << page;
+    const auto* sheet = qobject_cast<const QScrollArea*>(topwin.maintab()->currentWidget());
+    if (!sheet) {
+      ADD_FAILURE() << page << ": the page cannot scroll";
+      continue;
+    }
+    const QSize whole = needs + topwin.frameGeometry().size() - sheet->maximumViewportSize();
+    largest = largest.expandedTo(whole);
+    if (whole.width() <= available.width() && whole.height() <= available.height()) {
+      EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible()) << page;
+      EXPECT_FALSE(sheet->verticalScrollBar()->isVisible()) << page;
+    }
   }
   EXPECT_TRUE(clipped.empty()) << Listed(clipped);
   EXPECT_TRUE(CarriesToolkitIcon(topwin));
-  // The largest page still fits a 1024 x 768 screen with a panel on it.
-  EXPECT_LE(topwin.frameGeometry().width(), 1024);
-  EXPECT_LE(topwin.frameGeometry().height(), 720);
+  if (topwin.devicePixelRatio() == 1.0) {
+    // At the usual font the largest page is whole on a 1024 x 768 screen with a panel.
+    EXPECT_LE(largest.width(), 1024);
+    EXPECT_LE(largest.height(), 720);
+  }
   // Resizing by any means keeps the size the pages need.
   const QSize size = topwin.size();
   topwin.resize(size.width() + 60, size.height() + 60);
   EXPECT_EQ(topwin.size(), size);
+}
+
+// The test above on a 1024 x 768 screen at the usual font and at the larger ones a desktop sets
+// by its dots per inch (Qt then scales every window, leaving 819 x 614 and 683 x 512).
+TEST_F(Layout, TheMainWindowFitsA1024x768ScreenAtEveryFontSize) {
+  for (const int dpi : {96, 120, 144}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    const std::string config = scratch_.File("screen-" + std::to_string(dpi) + ".json");
+    std::ofstream(config) << R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1024, "height": 768, )"
+                          << R"("logicalDpi": )" << dpi << R"(, "logicalBaseDpi": 96, "dpr": 1.0}]})";
+    testsupport::ProgramOptions options;
+    options.offscreen = true;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen:configfile=" + config}};
+    // The test's report goes to standard output: into what the run catches.
+    const testsupport::ProgramResult result = testsupport::RunProgram(
+        "/bin/sh",
+        {"-c", "exec \"$0\" --gtest_filter=Layout.EveryPageAndSubPageShowsItsCaptionsWholeInAWindowInsideTheScreen 1>&2",
+         std::filesystem::read_symlink("/proc/self/exe").string()},
+        options);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+  }
 }
 
 // A dialog made over the main window, by name.

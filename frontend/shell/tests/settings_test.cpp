@@ -207,6 +207,24 @@ TEST_F(SettingsFiles, ANamedFileWithoutTheMarkerStartsFromTheDefaultAndKeepsWhat
   EXPECT_EQ(LoadStartUpSettings(arguments, "/opt/vant", scratch_.path()).main.directory, "/opt/mine");
 }
 
+// `vantrelw jobs.sbt ./show.vnt` takes the video's name for the settings file: the front end
+// starts from the default settings and, at close, leaves the video as it was.
+TEST_F(SettingsFiles, AFileThatHoldsNoSettingsTextIsNeverWrittenOver) {
+  const std::string video = scratch_.File("show.vnt");
+  const char header[] = "VNT2\x40\x01\0\0[VantMain]\nCurrentTab=2\n";
+  const std::string bytes(header, sizeof header - 1);
+  {
+    std::ofstream out(video, std::ios::binary);
+    out << bytes;
+  }
+  const StartUpArguments arguments = ScanStartUpArguments({"jobs.sbt", video});
+  ASSERT_EQ(arguments.settingsPath, video);
+  int error = 0;
+  EXPECT_FALSE(SaveSettingsFile(arguments.settingsPath, Settings{}, &error));
+  EXPECT_EQ(error, EINVAL);
+  EXPECT_EQ(testsupport::ReadFileText(video), bytes);
+}
+
 // The settings folder cannot be made in a read-only config folder: that is the reason given, not
 // the missing folder that writing the file then meets. Root passes every permission check, so
 // the save runs in a child process that gives root up.

@@ -32,6 +32,8 @@
 #include "frontend/shell/start_up.h"
 #include "frontend/shell/tests/caption_check.h"
 #include "frontend/shell/topwin.h"
+#include "platform/gui/guarded_connect.h"
+#include "platform/gui/qt_application.h"
 #include "platform/gui/qt_faces.h"
 #include "platform/gui/window_placement.h"
 #include "platform/system/program_start.h"
@@ -49,7 +51,7 @@ class Tour {
       : topwin_(topwin), frontEnd_(frontEnd), media_(std::move(media)), output_(std::move(output)) {}
 
   void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  void Start() { QTimer::singleShot(kPauseMs, [this] { Next(); }); }
+  void Start() { platform::SingleShot(kPauseMs, &topwin_, [this] { Next(); }); }
   int faults() const { return faults_; }
 
   // Saves the screen as NAME.png and looks at the windows on it.
@@ -83,10 +85,10 @@ class Tour {
   void WhenModal(const QString& title, std::function<void(QWidget&)> step) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->windowTitle() == title) {
-      QTimer::singleShot(kPauseMs, modal, [modal, step] { step(*modal); });
+      platform::SingleShot(kPauseMs, modal, [modal, step] { step(*modal); });
       return;
     }
-    QTimer::singleShot(50, [this, title, step] { WhenModal(title, step); });
+    platform::SingleShot(50, &topwin_, [this, title, step] { WhenModal(title, step); });
   }
 
   Ttopwin& topwin() { return topwin_; }
@@ -104,7 +106,7 @@ class Tour {
     std::function<void()> step = std::move(steps_.front());
     steps_.pop_front();
     step();  // a step that opens a modal window returns once it is closed
-    QTimer::singleShot(kPauseMs, [this] { Next(); });
+    platform::SingleShot(kPauseMs, &topwin_, [this] { Next(); });
   }
 
   Ttopwin& topwin_;
@@ -182,7 +184,7 @@ void PlanWindows(Tour& tour) {
       tour.WhenModal(QStringLiteral("Save As List:"), [&tour, &editor](QWidget& dialog) {
         tour.Shoot("13-save-as-list");
         dialog.close();
-        QTimer::singleShot(300, &editor, [&editor] { editor.close(); });
+        platform::SingleShot(300, &editor, [&editor] { editor.close(); });
       });
       if (QPushButton* saveAs = ButtonCalled(editor, "Save &As")) saveAs->click();
     });
@@ -213,7 +215,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: vantrelw_tour MEDIA_DIRECTORY OUTPUT_DIRECTORY\n", stderr);
     return 1;
   }
-  QApplication application(argc, argv);
+  platform::GuardedApplication application(argc, argv);
   platform::UseQtFacesInProcess();
   const std::string media = argv[1];
   const std::string output = argv[2];

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,6 +100,25 @@ TEST(PictureFormats, WhatTheToolsWriteIsProbedAsItsOwnFormat) {
   }
 }
 
+// The words of `cell` that are three or four capitals, as format names are written.
+std::set<std::string> FormatNames(const std::string& cell) {
+  std::set<std::string> names;
+  size_t at = 0;
+  while (at < cell.size()) {
+    size_t end = at;
+    while (end < cell.size() && (std::isalnum(static_cast<unsigned char>(cell[end])) || cell[end] == '_')) ++end;
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    const std::string word = cell.substr(at, end - at);
+    const bool capitals = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (capitals && word.size() >= 3 && word.size() <= 4) names.insert(word);
+    at = end;
+  }
+  return names;
+}
+
 // The README's table of formats names the pictures read and written as this table does: its
 // "Pictures" row, the read cell and then the written cell.
 TEST(PictureFormats, TheReadmeNamesThePicturesReadAndWritten) {
@@ -113,11 +131,7 @@ TEST(PictureFormats, TheReadmeNamesThePicturesReadAndWritten) {
   ASSERT_EQ(line.rfind("| Pictures |", 0), 0u) << "the README has no Pictures row";
   std::vector<std::set<std::string>> cells;
   std::stringstream row(line.substr(std::string("| Pictures |").size()));
-  const std::regex name("\\b[A-Z]{3,4}\\b");
-  for (std::string cell; std::getline(row, cell, '|');) {
-    std::set<std::string>& names = cells.emplace_back();
-    for (std::sregex_iterator it(cell.begin(), cell.end(), name), end; it != end; ++it) names.insert(it->str());
-  }
+  for (std::string cell; std::getline(row, cell, '|');) cells.push_back(FormatNames(cell));
   ASSERT_GE(cells.size(), 2u);
   std::set<std::string> read, written;
   for (const PictureFormat& format : PictureFormats()) {
