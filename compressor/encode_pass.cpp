@@ -35,6 +35,7 @@ FrameEncoder::FrameEncoder(const EncoderSettings& settings, FrameHints& hints, E
       schedule_(settings.keyInterval),
       blockCount_(size_t{settings.width / 4} * (settings.height / 4)),
       period_(FramePeriod(settings.input.frameRate)),
+      reader_(workers_.Pool(), ports_.input),
       decoded_(blockCount_ * kBlockPixels, 0) {
   fetcher_.input = ports_.input;
   fetcher_.everyOther = settings.everyOther;
@@ -42,6 +43,7 @@ FrameEncoder::FrameEncoder(const EncoderSettings& settings, FrameHints& hints, E
 }
 
 FrameEncoder::~FrameEncoder() {
+  reader_.Drop();
   if (records_) workers_.Pool().Drop(records_);
   for (const std::unique_ptr<ReadFrame>& frame : ahead_) {
     if (frame->job) analyser_.Drop(frame->job);
@@ -85,48 +87,64 @@ bool FrameEncoder::Start() {
   return true;
 }
 
-// Frames are read in order on this thread (the input is one stream); with helpers, a few ahead,
-// so that their scores are computed while earlier frames are coded.
+// Frames are read in order (the input is one stream), on a helper one frame ahead of those
+// taken here; with helpers, a few frames are taken ahead, so that their scores are computed while
+// earlier frames are coded.
 void FrameEncoder::ReadAhead(uint32_t f) {
   while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - f < workers_.FramesAhead()) ReadNext();
 }
 
 void FrameEncoder::ReadNext() {
-  std::unique_ptr<ReadFrame> frame;
-  if (spare_.empty()) {
-    frame = std::make_unique<ReadFrame>();
-    frame->blocks.resize(blockCount_ * kBlockPixels);
-  } else {
-    frame = std::move(spare_.back());
-    spare_.pop_back();
-  }
-  frame->number = nextRead_++;
-  frame->job = nullptr;
-  const bool ring = settings_.ringFrame && frame->number + 1 == settings_.frames;
-  frame->fetched = FetchEncoderFrame(fetcher_, ring);
-  frame->status = frame->fetched.status;
-  EncoderInput& input = *ports_.input;
-  const size_t rowsNeeded = settings_.heightScaling ? 2 * size_t{settings_.height} - 1 : settings_.height;
-  if (frame->status.ok() && (input.Pitch() < settings_.width || input.Rows() < rowsNeeded)) {
-    frame->status = toolsupport::Status::Error(kInputTooSmallMessage);
-  }
+  if (!reading_) StartRead(nextRead_);
+  std::unique_ptr<ReadFrame> frame = std::move(reading_);
+  ++nextRead_;
+  if (!reader_.Wait() && frame->status.ok()) frame->status = toolsupport::Status::Stopped();
   if (!frame->status.ok()) {
     readEnded_ = true;
     ahead_.push_back(std::move(frame));
     return;
   }
-  std::copy(input.Palette(), input.Palette() + frame->palette.size(), frame->palette.begin());
-  frame->dataSize = input.FrameDataSize();
-  if (ports_.output && settings_.mixOriginals) {
-    frame->originalPitch = input.Pitch();
-    frame->originalRows = input.Rows();
-    frame->original.assign(input.Pixels(), input.Pixels() + input.Pitch() * input.Rows());
-  }
-  GatherBlocks(input.Pixels(), input.Pitch(), settings_.width, settings_.height,
-               settings_.heightScaling != 0, frame->blocks.data());
+  if (nextRead_ < settings_.frames) StartRead(nextRead_);
   frame->job = analyser_.Start(*frame, lastRead_);
   lastRead_ = frame.get();
   ahead_.push_back(std::move(frame));
+}
+
+void FrameEncoder::StartRead(uint32_t number) {
+  if (spare_.empty()) {
+    reading_ = std::make_unique<ReadFrame>();
+    reading_->blocks.resize(blockCount_ * kBlockPixels);
+  } else {
+    reading_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  reading_->number = number;
+  reading_->job = nullptr;
+  reading_->status = toolsupport::Status::Stopped();  // until the read has run
+  ReadFrame* frame = reading_.get();
+  reader_.Start([this, frame] { ReadInto(*frame); });
+}
+
+// On a helper: everything the encoder needs of the frame, taken from the input.
+void FrameEncoder::ReadInto(ReadFrame& frame) {
+  const bool ring = settings_.ringFrame && frame.number + 1 == settings_.frames;
+  frame.fetched = FetchEncoderFrame(fetcher_, ring);
+  frame.status = frame.fetched.status;
+  EncoderInput& input = *ports_.input;
+  const size_t rowsNeeded = settings_.heightScaling ? 2 * size_t{settings_.height} - 1 : settings_.height;
+  if (frame.status.ok() && (input.Pitch() < settings_.width || input.Rows() < rowsNeeded)) {
+    frame.status = toolsupport::Status::Error(kInputTooSmallMessage);
+  }
+  if (!frame.status.ok()) return;
+  std::copy(input.Palette(), input.Palette() + frame.palette.size(), frame.palette.begin());
+  frame.dataSize = input.FrameDataSize();
+  if (ports_.output && settings_.mixOriginals) {
+    frame.originalPitch = input.Pitch();
+    frame.originalRows = input.Rows();
+    frame.original.assign(input.Pixels(), input.Pixels() + input.Pitch() * input.Rows());
+  }
+  GatherBlocks(input.Pixels(), input.Pitch(), settings_.width, settings_.height,
+               settings_.heightScaling != 0, frame.blocks.data());
 }
 
 bool FrameEncoder::FitToRate(int64_t target) {

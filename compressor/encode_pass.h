@@ -15,6 +15,7 @@
 #include "compressor/data_rate.h"
 #include "compressor/frame_fetch.h"
 #include "compressor/frame_hints.h"
+#include "compressor/frame_reading.h"
 #include "compressor/key_frames.h"
 #include "compressor/pass_workers.h"
 #include "compressor/rate_control.h"
@@ -144,6 +145,8 @@ class FrameEncoder {
   bool Fail(const std::string& message);
   void ReadAhead(uint32_t f);
   void ReadNext();
+  void StartRead(uint32_t number);
+  void ReadInto(ReadFrame& frame);
   bool FitToRate(int64_t target);
   bool Deliver();
   bool FinishRecords();
@@ -162,6 +165,9 @@ class FrameEncoder {
   std::deque<std::unique_ptr<ReadFrame>> ahead_;  // read, not yet coded, in frame order
   std::unique_ptr<ReadFrame> current_;            // the frame being coded
   std::vector<std::unique_ptr<ReadFrame>> spare_;
+  // The input is read on a helper, one frame ahead of those read: reading_ is that frame.
+  FrameReading reader_;
+  std::unique_ptr<ReadFrame> reading_;
   uint32_t nextRead_ = 0;
   const ReadFrame* lastRead_ = nullptr;  // it stays until the frame after it is coded
   bool readEnded_ = false;  // a frame could not be read: nothing after it is

@@ -23,6 +23,10 @@ class EncoderInput {
   virtual size_t Rows() const = 0;            // rows each frame holds
   virtual const uint8_t* Palette() const = 0; // 256 x red, green, blue
   virtual uint64_t FrameDataSize() const = 0; // input bytes behind the current frame
+  // Frames may be read on a helper thread, one read at a time. What reading has to say on the
+  // status line waits until the program's thread passes it on with this call, which also tells
+  // reading that the user asked to stop: false then.
+  virtual bool PassOnReports() { return true; }
 };
 
 // What one pass remembers between fetches.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "compressor/frame_reading.h"
 #include "compressor/key_frames.h"
 #include "compressor/pass_workers.h"
 #include "toolsupport/base/file_errors.h"
@@ -54,7 +55,8 @@ VideoFileHeader StartHeader(const EncoderSettings& settings) {
   return header;
 }
 
-// A frame of the second pass: read in order on this thread, its symbols coded by the workers.
+// A frame of the second pass: read in order on a helper, its block records read on this thread,
+// its symbols coded by the workers.
 struct CodedFrame {
   uint32_t number = 0;
   toolsupport::Status fetchStatus;  // not ok: the input did not give the frame
@@ -82,13 +84,15 @@ class CodedFrames {
         blockFile_(*ports.blockFile),
         workers_(ports.workers),
         schedule_(settings.keyInterval),
-        blockCount_(size_t{settings.width / 4} * (settings.height / 4)) {
+        blockCount_(size_t{settings.width / 4} * (settings.height / 4)),
+        reader_(workers_.Pool(), ports.input) {
     fetcher_.input = ports.input;
     fetcher_.everyOther = settings.everyOther;
     BeginPass(fetcher_, true);
   }
   // Nothing works on a frame any more once this returns.
   ~CodedFrames() {
+    reader_.Drop();
     for (const std::unique_ptr<CodedFrame>& frame : ahead_) {
       if (frame->job) workers_.Pool().Drop(frame->job);
     }
@@ -114,47 +118,61 @@ class CodedFrames {
   }
 
  private:
+  // Takes the frame being read, and starts reading the next one while this one is coded.
   void ReadNext() {
-    std::unique_ptr<CodedFrame> frame;
-    if (spare_.empty()) {
-      frame = std::make_unique<CodedFrame>();
-      frame->blocks.resize(blockCount_ * kBlockPixels);
-    } else {
-      frame = std::move(spare_.back());
-      spare_.pop_back();
-    }
+    if (!reading_) StartRead(nextRead_);
+    std::unique_ptr<CodedFrame> frame = std::move(reading_);
     CodedFrame& f = *frame;
-    f.number = nextRead_++;
-    f.job = nullptr;
-    f.status = {};
-    f.key = schedule_.Decide(f.number, hints_);
-    const bool ring = settings_.ringFrame && f.number + 1 == settings_.frames;
-    const FetchResult fetched = FetchEncoderFrame(fetcher_, ring);
-    f.fetchStatus = fetched.status;
+    ++nextRead_;
+    if (!reader_.Wait() && f.fetchStatus.ok()) f.fetchStatus = toolsupport::Status::Stopped();
     ahead_.push_back(std::move(frame));
-    if (!f.fetchStatus.ok()) {
+    if (f.fetchStatus.ok() && f.status.ok() && !ReadBlockRecords(blockFile_, blockCount_, f.values)) {
+      f.status = toolsupport::Status::Error(kRecordsMessage);
+    }
+    if (!f.fetchStatus.ok() || !f.status.ok()) {
       readEnded_ = true;
       return;
     }
+    if (nextRead_ < settings_.frames) StartRead(nextRead_);
+    f.key = schedule_.Decide(f.number, hints_);
+    f.job = workers_.Pool().Submit(1, [this, &f](size_t, unsigned) {
+      f.bits.Clear();
+      f.coded = trees_.WriteFrameTo(f.values, f.blocks.data(), f.codes, f.bits);
+      f.bits.AlignBits();
+    });
+  }
+
+  void StartRead(uint32_t number) {
+    if (spare_.empty()) {
+      reading_ = std::make_unique<CodedFrame>();
+      reading_->blocks.resize(blockCount_ * kBlockPixels);
+    } else {
+      reading_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    CodedFrame* frame = reading_.get();
+    frame->number = number;
+    frame->job = nullptr;
+    frame->fetchStatus = toolsupport::Status::Stopped();  // until the read has run
+    frame->status = {};
+    reader_.Start([this, frame] { ReadInto(*frame); });
+  }
+
+  // On a helper: the frame's palette and blocks, taken from the input.
+  void ReadInto(CodedFrame& f) {
+    const bool ring = settings_.ringFrame && f.number + 1 == settings_.frames;
+    const FetchResult fetched = FetchEncoderFrame(fetcher_, ring);
+    f.fetchStatus = fetched.status;
+    if (!f.fetchStatus.ok()) return;
     const size_t rowsNeeded = settings_.heightScaling ? 2 * size_t{settings_.height} - 1 : size_t{settings_.height};
     if (input_.Pitch() < settings_.width || input_.Rows() < rowsNeeded) {
       f.status = toolsupport::Status::Error(kMismatchMessage);
-    } else if (!ReadBlockRecords(blockFile_, blockCount_, f.values)) {
-      f.status = toolsupport::Status::Error(kRecordsMessage);
-    }
-    if (!f.status.ok()) {
-      readEnded_ = true;
       return;
     }
     f.paletteChanged = fetched.paletteChanged;
     if (f.paletteChanged) std::memcpy(f.palette, input_.Palette(), sizeof f.palette);
     GatherBlocks(input_.Pixels(), input_.Pitch(), settings_.width, settings_.height,
                  settings_.heightScaling != 0, f.blocks.data());
-    f.job = workers_.Pool().Submit(1, [this, &f](size_t, unsigned) {
-      f.bits.Clear();
-      f.coded = trees_.WriteFrameTo(f.values, f.blocks.data(), f.codes, f.bits);
-      f.bits.AlignBits();
-    });
   }
 
   const EncoderSettings& settings_;
@@ -171,6 +189,8 @@ class CodedFrames {
   std::vector<std::unique_ptr<CodedFrame>> spare_;
   uint32_t nextRead_ = 0;
   bool readEnded_ = false;
+  FrameReading reader_;
+  std::unique_ptr<CodedFrame> reading_;
 };
 
 }  // namespace

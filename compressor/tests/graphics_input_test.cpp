@@ -79,6 +79,33 @@ TEST(GraphicsSourceInput, ThePassEncodesFramesOfThePictureInput) {
   std::remove(name.c_str());
 }
 
+// Frames may be read on a helper: the status lines of reading wait for the program's thread,
+// a stop asked for there reaches reading, and once the input is gone the source reports straight.
+TEST(GraphicsSourceInput, ReadingReportsThroughTheProgramsThread) {
+  testsupport::ScratchDirectory scratch;
+  std::string name = WriteRawFrames(scratch);
+  std::vector<std::string> shown;
+  bool stop = false;
+  toolsupport::Progress progress([&](toolsupport::ProgressKind, const std::string& text) { shown.push_back(text); },
+                                 [&] { return stop; });
+  auto source = toolsupport::OpenGraphicsInput(progress, "Vanting", toolsupport::GraphicsSwitches{}, name).Take();
+  ASSERT_TRUE(source);
+  {
+    GraphicsSourceInput input(*source);
+    ASSERT_TRUE(input.NextFrame().ok());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(input.PassOnReports());
+    EXPECT_EQ(shown, std::vector<std::string>{"Vanting frame 1 of 3..."});
+    stop = true;
+    EXPECT_FALSE(input.PassOnReports());
+    EXPECT_TRUE(input.NextFrame().stopped());
+  }
+  stop = false;
+  shown.clear();
+  ASSERT_TRUE(toolsupport::NextGraphicsFrame(*source).ok());
+  EXPECT_EQ(shown, std::vector<std::string>{"Vanting frame 2 of 3..."});  // the stopped read read nothing
+}
+
 TEST(GraphicsOutputFrames, TheCodedFramesBecomeAFlic) {
   testsupport::ScratchDirectory scratch;
   std::string raw = WriteRawFrames(scratch);

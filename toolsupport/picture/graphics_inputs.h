@@ -72,7 +72,8 @@ std::unique_ptr<FrameInput> OpenPictureInput(const std::string& name, InputDescr
 std::unique_ptr<FrameInput> OpenAviInput(const std::string& name, InputDescription& description);
 std::unique_ptr<FrameInput> OpenRawInput(const std::string& name, InputDescription& description);
 // A list file or a series; entries are opened through OpenGraphicsInput, and those that
-// cannot be are skipped with a status line. "No files in the list file." when no entry
+// cannot be are skipped with a status line. The progress is kept by reference: it is the
+// owning source's. "No files in the list file." when no entry
 // gives a frame.
 Result<std::unique_ptr<FrameInput>> OpenListInput(const Progress& progress, ListWalker walker,
                                                   InputDescription& description);

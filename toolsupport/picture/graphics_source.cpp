@@ -88,7 +88,8 @@ Result<std::unique_ptr<GraphicsSource>> OpenGraphicsInput(const Progress& progre
 
   InputDescription description;
   description.name = name;
-  Result<std::unique_ptr<FrameInput>> input = OpenByKind(progress, name, description);
+  // The input reports through the source's progress, so that the owner can redirect both.
+  Result<std::unique_ptr<FrameInput>> input = OpenByKind(source->progress, name, description);
   if (!input.ok()) return input.status();
   source->input = input.Take();
   source->name = description.name;

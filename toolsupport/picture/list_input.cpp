@@ -136,7 +136,8 @@ class ListInput : public FrameInput {
     return false;
   }
 
-  Progress progress_;
+  // The owning source's: whatever reports its reading reports this input's too.
+  const Progress& progress_;
   ListWalker walker_;
   std::unique_ptr<GraphicsSource> entry_;
   std::set<std::string> reported_;  // entries whose failure has been shown
