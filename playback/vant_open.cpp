@@ -18,6 +18,7 @@
 #include "playback/video_file_format.h"
 #include "playback/video_memory.h"
 #include "playback/video_reading.h"
+#include "platform/system/input_files.h"
 
 namespace {
 
@@ -225,7 +226,9 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
     }
     if (fd < 0) return {nullptr, OpenFailure::NoSource, EBADF};
   } else {
-    fd = open(static_cast<const char*>(source), O_RDONLY | O_CLOEXEC);
+    // A pipe is refused at once (ESPIPE), as its position cannot be taken, instead of waiting for
+    // a writer.
+    fd = platform::OpenRegularFile(static_cast<const char*>(source));
     if (fd < 0) return {nullptr, OpenFailure::CannotOpen, errno};
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   }

@@ -10,6 +10,7 @@
 #include "platform/face/display_env.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_names.h"
+#include "platform/system/input_files.h"
 #include "platform/system/stop_signals.h"
 #include "player/player_options.h"
 #include "player/player_window.h"
@@ -187,8 +188,10 @@ std::optional<VideoEnd> PlayOne(const std::string& name, PlayerRun& run, bool li
   VantFrameRate(options.frameRate);
   OpenedVideo opened = OpenVideo(name, options);
   if (opened.video == nullptr) {
-    ShowPlayerMessage(platform::DialogIcon::Error,
-                      "  Error opening file: " + (name[0] == ':' ? name : OpenName(name)) + ".");
+    // A folder, a pipe or a device is named for what it is.
+    const std::string why = name[0] == ':' ? std::string() : platform::NotAFileReason(OpenName(name));
+    ShowPlayerMessage(platform::DialogIcon::Error, "  Error opening file: " + (name[0] == ':' ? name : OpenName(name)) +
+                                                       (why.empty() ? "." : " (" + why + ")."));
     return std::nullopt;
   }
   VantVideo* video = opened.video;

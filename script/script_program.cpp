@@ -1,5 +1,6 @@
 #include "script/script_program.h"
 
+#include "platform/system/input_files.h"
 #include "platform/system/stop_signals.h"
 #include "player/player_window.h"
 #include "player/reporting_program.h"
@@ -50,7 +51,9 @@ int RunCommandScript(CommandContext& context, std::string commandText) {
         exitCode = 1;
       }
     } else if (!RunScript(context, argument)) {
-      ScriptError(context, "  Error opening:\r\n    ", {}, argument);
+      // A folder, a pipe or a device is named for what it is.
+      const std::string why = platform::NotAFileReason(argument);
+      ScriptError(context, "  Error opening:\r\n    ", {}, why.empty() ? argument : argument + " (" + why + ")");
     }
   } catch (const ScriptFailure& failure) {
     CloseScriptWindow(context.screen);

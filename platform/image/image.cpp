@@ -6,6 +6,7 @@
 
 #include "platform/image/image_codec.h"
 #include "platform/image/picture_formats.h"
+#include "platform/system/input_files.h"
 
 namespace platform {
 namespace {
@@ -40,6 +41,8 @@ const char* ImageStatusReason(ImageStatus status) {
 ImageStatus ReadImageInfo(ImageFormat format, const std::string& path, ImageInfo& info) {
   const PictureFormat& entry = PictureFormatOf(format);
   if (!entry.Read()) return ImageStatus::Unsupported;
+  // The format readers would wait on a pipe that nobody writes, and cannot seek in one.
+  if (!NotAFileReason(path).empty()) return ImageStatus::CannotOpen;
   ImageInfo found;
   ImageStatus status = entry.info(path, found);
   if (status == ImageStatus::Ok || status == ImageStatus::OutOfMemory) info = found;
@@ -68,6 +71,7 @@ ImageStatus LoadImage(ImageFormat format, const std::string& path, Image& image)
   if (!ValidImage(image)) return ImageStatus::BadImage;
   const PictureFormat& entry = PictureFormatOf(format);
   if (!entry.Read()) return ImageStatus::Unsupported;
+  if (!NotAFileReason(path).empty()) return ImageStatus::CannotOpen;
   Picture picture;
   ImageStatus status = entry.load(path, picture);
   if (status != ImageStatus::Ok) return status;

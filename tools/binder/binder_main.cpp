@@ -83,12 +83,16 @@ Status PlanVideos(BinderRun& run) {
   struct stat player {};
   if (stat(run.playerName.c_str(), &player) != 0 || !S_ISREG(player.st_mode) ||
       access(run.playerName.c_str(), R_OK) != 0) {
-    return Fail("Error opening the input EXE file.");
+    const std::string refused = toolsupport::NotAFileText("Error opening the input EXE file.", run.playerName);
+    return refused.empty() ? Fail("Error opening the input EXE file.") : Status::Error(refused);
   }
   int64_t offset = RoundUpToBlock(player.st_size);
   for (const std::string& name : run.videoNames) {
     VantVideo* video = VantOpen(name.c_str(), 0, 0);
-    if (video == nullptr) return Fail("Error opening file: " + name + ".");
+    if (video == nullptr) {
+      const std::string refused = toolsupport::NotAFileText("Error opening file", name);
+      return Fail(refused.empty() ? "Error opening file: " + name + "." : refused);
+    }
     VantClose(video);
     run.offsets.push_back(offset);
     offset += RoundUpToBlock(static_cast<int64_t>(toolsupport::GetFileLength(name)));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/system/input_files.h"
 #include "toolsupport/base/text_words.h"
 #include "toolsupport/ui/tool_run.h"
 
@@ -16,7 +17,7 @@ constexpr size_t kWindow = 32768;
 
 class ReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const std::string& name) : fd_(open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit ReadOnlyFile(const std::string& name) : fd_(platform::OpenRegularFile(name)) {}
   ~ReadOnlyFile() {
     if (fd_ >= 0) close(fd_);
   }

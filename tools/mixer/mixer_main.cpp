@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -104,6 +105,9 @@ Status ReadCommand(std::string text, MixerRun& run) {
 // The header and both tables of the input; sizes are checked against the file before use.
 Status ReadInput(MixerRun& run) {
   if (!run.input.Open(run.inputName.c_str())) {
+    if (std::string refused = toolsupport::NotAFileText("Error opening the input Vantrel file.", run.inputName); !refused.empty()) {
+      return Status::Error(refused);
+    }
     return Fail("Error opening the input Vantrel file.");
   }
   uint8_t bytes[vntfile::kHeaderSize];
@@ -144,6 +148,13 @@ Status OpenSound(MixerRun& run, int64_t period) {
         if (!*opening) ShowStatusProgress(kind, text);
       },
       toolsupport::StatusCancelled);
+  // A list may come from a pipe; every other sound input is a file to seek in.
+  std::error_code unknown;
+  if (!platform::HasExtension(run.soundName, ".lst") || std::filesystem::is_directory(run.soundName, unknown)) {
+    if (std::string refused = toolsupport::NotAFileText("Error opening the sound file.", run.soundName); !refused.empty()) {
+      return Status::Error(refused);
+    }
+  }
   bool soundFound = false;
   toolsupport::Result<std::unique_ptr<toolsupport::SoundSource>> opened =
       toolsupport::OpenSoundInput(quietWhileOpening, run.sound, run.soundName, &soundFound);

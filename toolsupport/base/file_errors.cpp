@@ -3,12 +3,22 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system/input_files.h"
+
 namespace toolsupport {
 
 std::string FileErrorText(const std::string& message, const std::string& name, int error) {
   std::string text = message;
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text + " " + name + ": " + std::strerror(error) + ".";
+}
+
+std::string NotAFileText(const std::string& message, const std::string& name) {
+  const std::string reason = platform::NotAFileReason(name);
+  if (reason.empty()) return {};
+  std::string text = message;
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text + " " + name + ": " + reason + ".";
 }
 
 std::string WriteErrorText(int error) {

@@ -11,6 +11,11 @@ namespace toolsupport {
 // for `error` (an errno): "Error creating the output file /out/x.wav: Permission denied."
 std::string FileErrorText(const std::string& message, const std::string& name, int error);
 
+// For an input that is a folder, a pipe or a device, the message with the file's name and what
+// it is: "Error opening the sound file in.wav: Is a named pipe, not a file."; empty for a regular
+// file, and for a name that cannot be looked at.
+std::string NotAFileText(const std::string& message, const std::string& name);
+
 // What a write that failed with `error` says: a full disk (or a reason not known, 0) in the
 // tools' usual words, anything else with the system's text.
 std::string WriteErrorText(int error);

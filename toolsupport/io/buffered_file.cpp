@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/input_files.h"
+
 namespace toolsupport {
 
 BufferedFile::BufferedFile(int32_t size)
@@ -110,16 +112,9 @@ int64_t BufferedFile::MeasureSize() {
 bool BufferedFile::Open(const char* name, FileAccess access) {
   Close();
   if (name == nullptr || *name == '\0') return false;
-  int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-  int handle;
-  do handle = open(name, flags);
-  while (handle < 0 && errno == EINTR);
+  // Reading and writing go by offsets, which only a regular file has.
+  const int handle = platform::OpenRegularFile(name, access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY);
   if (handle < 0) return false;
-  struct stat info {};
-  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(handle);
-    return false;
-  }
   posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
   ResetOpenState(handle, name, false);
   return true;

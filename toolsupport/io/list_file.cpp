@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/system/input_files.h"
+
 namespace toolsupport {
 namespace {
 
@@ -120,19 +122,25 @@ ListEntry ParseListLine(std::string_view line) {
   return entry;
 }
 
-bool ListWalker::OpenListFile(const std::string& path) {
-  file_.close();
-  file_.clear();
-  file_.open(path, std::ios::binary);
+bool ListWalker::OpenListFile(const std::string& path, int* error) {
+  // A list names files, one a line: far less than this.
+  constexpr uint64_t kLongestList = uint64_t{64} << 20;
+  std::string contents;
+  const int failed = platform::ReadWholeInput(path, kLongestList, contents);
+  if (error != nullptr) *error = failed;
+  lines_.str(std::move(contents));
+  lines_.clear();
+  listed_ = failed == 0;
   path_ = path;
   singleName_.clear();
   series_.reset();
   singleTaken_ = false;
-  return file_.is_open();
+  return listed_;
 }
 
 void ListWalker::SetSingleName(std::string name) {
-  file_.close();
+  lines_.str({});
+  listed_ = false;
   path_.clear();
   singleName_ = std::move(name);
   series_.reset();
@@ -142,15 +150,15 @@ void ListWalker::SetSingleName(std::string name) {
 void ListWalker::Rewind() {
   series_.reset();
   singleTaken_ = false;
-  if (file_.is_open()) {
-    file_.clear();
-    file_.seekg(0);
+  if (listed_) {
+    lines_.clear();
+    lines_.seekg(0);
   }
 }
 
 bool ListWalker::NextLine(std::string& line) {
-  if (file_.is_open()) {
-    if (!std::getline(file_, line)) return false;
+  if (listed_) {
+    if (!std::getline(lines_, line)) return false;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     return true;
   }

@@ -3,7 +3,7 @@
 // "Exam???.BMP*1-149". The picture input and the sound input both walk their
 // entries through a ListWalker.
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +53,9 @@ ListEntry ParseListLine(std::string_view line);
 // the same input can be walked again.
 class ListWalker {
  public:
-  // Opens a list file; false when it cannot be read.
-  bool OpenListFile(const std::string& path);
+  // Reads a list file whole, so that it may also come from a pipe; false when it cannot be read
+  // (`error` then says why: an errno).
+  bool OpenListFile(const std::string& path, int* error = nullptr);
   // Walks a single name instead: a series name, or a plain name given once.
   void SetSingleName(std::string name);
 
@@ -64,12 +65,13 @@ class ListWalker {
   // Back to the first entry.
   void Rewind();
 
-  bool HasListFile() const { return file_.is_open(); }
+  bool HasListFile() const { return listed_; }
 
  private:
   bool NextLine(std::string& line);
 
-  std::ifstream file_;
+  std::istringstream lines_;
+  bool listed_ = false;
   std::string path_;
   std::string singleName_;
   bool singleTaken_ = false;

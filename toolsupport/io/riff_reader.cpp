@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system/input_files.h"
+
 namespace toolsupport {
 
 bool RiffChunk::Is(const char* fourcc) const { return std::memcmp(id, fourcc, 4) == 0; }
@@ -18,10 +20,10 @@ InputFile::~InputFile() {
 
 bool InputFile::Open(const std::string& path) {
   if (fd_ >= 0) close(fd_);
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = platform::OpenRegularFile(path);
   if (fd_ < 0) return false;
   struct stat info {};
-  if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd_, &info) != 0) {
     close(fd_);
     fd_ = -1;
     return false;

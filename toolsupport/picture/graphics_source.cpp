@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "toolsupport/base/file_errors.h"
 #include "toolsupport/picture/graphics_inputs.h"
 #include "toolsupport/colour/halftone.h"
 
@@ -39,12 +40,15 @@ Result<std::unique_ptr<FrameInput>> OpenByKind(const Progress& progress, const s
     walker.SetSingleName(name);
     return OpenListInput(progress, std::move(walker), description);
   }
-  if (auto input = OpenWavInput(name, description)) return input;
   if (HasExtensionOf(name, "lst")) {
     ListWalker walker;
-    if (walker.OpenListFile(name)) return OpenListInput(progress, std::move(walker), description);
-    return Status::Error("Error opening: " + name);
+    int error = 0;
+    if (walker.OpenListFile(name, &error)) return OpenListInput(progress, std::move(walker), description);
+    return Status::Error(FileErrorText("Error opening", name, error));
   }
+  // Only a list is read from start to end; the other inputs are files to seek in.
+  if (const std::string refused = NotAFileText("Error opening", name); !refused.empty()) return Status::Error(refused);
+  if (auto input = OpenWavInput(name, description)) return input;
   for (auto open : {OpenFlicInput, OpenVntInput, OpenPictureInput, OpenAviInput, OpenRawInput}) {
     if (auto input = open(name, description)) return input;
   }

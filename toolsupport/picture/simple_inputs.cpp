@@ -1,10 +1,13 @@
 // Inputs of one file each: WAV as a blank video, flics, raw frame files and the
 // `.vnt` placeholder.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "platform/system/input_files.h"
 #include "platform/system/little_endian.h"
 #include "toolsupport/picture/flic_reader.h"
 #include "toolsupport/picture/graphics_inputs.h"
@@ -65,8 +68,16 @@ class RawInput : public FrameInput {
   static constexpr int64_t kRecordsStart = 20;
 
   bool Open(const std::string& name, InputDescription& description) {
-    file_.reset(std::fopen(name.c_str(), "rb"));
-    if (!file_) return false;
+    const int fd = platform::OpenRegularFile(name);
+    if (fd < 0) return false;
+    file_.reset(fdopen(fd, "rb"));
+    if (!file_) {
+      close(fd);
+      return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return false;
+    fileSize_ = info.st_size;
     uint8_t header[20];
     if (std::fread(header, 1, sizeof header, file_.get()) != sizeof header || std::memcmp(header, "RAWB", 4) != 0) {
       return false;
@@ -83,7 +94,6 @@ class RawInput : public FrameInput {
     width_ = static_cast<int32_t>(width);
     height_ = static_cast<int32_t>(height);
     pitch_ = static_cast<int32_t>(pitch);
-    fileSize_ = std::filesystem::file_size(name);
     // Every record must be known and whole; a file cut short holds fewer frames than it announces.
     int64_t position = kRecordsStart;
     int32_t found = 0;

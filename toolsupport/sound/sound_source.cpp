@@ -6,6 +6,7 @@
 #include "platform/system/mul_div.h"
 #include "toolsupport/base/paths.h"
 #include "platform/system/file_names.h"
+#include "toolsupport/base/file_errors.h"
 #include "toolsupport/sound/video_sound_stream.h"
 
 namespace toolsupport {
@@ -105,7 +106,10 @@ Result<std::unique_ptr<SoundSource>> SoundSource::Open(const Progress& progress,
   source->name = name;
   source->depth_ = depth;
   bool opened;
-  if (platform::HasExtension(name, ".lst")) {
+  const std::string refused = platform::HasExtension(name, ".lst") ? std::string() : NotAFileText("Error opening the input file.", name);
+  if (!refused.empty()) {
+    opened = source->Refuse(refused.c_str());
+  } else if (platform::HasExtension(name, ".lst")) {
     opened = source->OpenList(switches);
   } else if (switches.IsRaw()) {
     opened = source->OpenRawFile(switches);
@@ -122,7 +126,7 @@ Result<std::unique_ptr<SoundSource>> SoundSource::Open(const Progress& progress,
 bool SoundSource::OpenList(const SoundSwitches& switches) {
   if (depth_ >= kMaxListDepth) return Refuse("Wave lists are nested too deeply.");
   ListWalker walker;
-  if (!walker.OpenListFile(name)) return Refuse("Error opening the input file.");
+  if (int error = 0; !walker.OpenListFile(name, &error)) return Refuse(FileErrorText("Error opening the input file.", name, error).c_str());
   std::vector<ListEntry> listed;
   ListEntry entry;
   while (walker.ParseListEntry(entry)) {

@@ -498,7 +498,7 @@ TEST(GraphicsSource, ListEntriesJoinWithTheirRangesAndSkipping) {
 
   Messages messages;
   EXPECT_FALSE(Open(dir / "missing.lst", "", &messages));
-  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "missing.lst"));
+  EXPECT_TRUE(messages.HasError("Error opening " + dir / "missing.lst" + ": No such file or directory."));
   testing_files::WriteText(dir / "self.lst", dir / "self.lst\n");
   EXPECT_FALSE(Open(dir / "self.lst"));  // a list naming itself ends
 }
