@@ -11,6 +11,7 @@
 #include "playback/video_clock.h"
 #include "playback/sound_track.h"
 #include "playback/video_file_format.h"
+#include "platform/system/stop_signals.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ uint64_t ReadFromFile(int fd, uint8_t* destination, uint64_t count) {
   while (done < count) {
     const size_t ask = static_cast<size_t>(std::min<uint64_t>(count - done, 1u << 30));
     const ssize_t got = read(fd, destination + done, ask);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && platform::RetryInterruptedCall()) continue;
     if (got <= 0) break;
     done += static_cast<uint64_t>(got);
   }

@@ -2,9 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 
 namespace platform {
@@ -12,15 +12,18 @@ namespace {
 
 constexpr int kStopSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile std::sig_atomic_t pending = 0;
+volatile sig_atomic_t pending = 0;
+// Set by the first signal and kept until RemoveStopSignals: the program is stopping.
+volatile sig_atomic_t stopping = 0;
 // The pipe behind StopSignalDescriptor; both ends are set before a handler can run.
 int wakeRead = -1;
-volatile std::sig_atomic_t wakeWrite = -1;
+volatile sig_atomic_t wakeWrite = -1;
 bool installed = false;
-void (*previous[3])(int) = {};
+struct sigaction previous[3];
 
-extern "C" void OnStopSignal(int signalNumber) {
+extern "C" void OnStopSignal(int) {
   pending = 1;
+  stopping = 1;
   const int savedErrno = errno;
   if (wakeWrite >= 0) {
     const char byte = 1;
@@ -29,7 +32,6 @@ extern "C" void OnStopSignal(int signalNumber) {
     }
   }
   errno = savedErrno;
-  std::signal(signalNumber, SIG_DFL);  // a second one ends the process as usual
 }
 
 void DrainWakePipe() {
@@ -54,15 +56,23 @@ int StopSignalDescriptor() {
 void InstallStopSignals() {
   if (installed) return;
   StopSignalDescriptor();
-  for (int i = 0; i < 3; ++i) previous[i] = std::signal(kStopSignals[i], OnStopSignal);
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signalNumber : kStopSignals) sigaddset(&action.sa_mask, signalNumber);
+  // No SA_RESTART: a wait in open or read ends with EINTR. SA_RESETHAND: a second signal ends
+  // the process as usual.
+  action.sa_flags = SA_RESETHAND;
+  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &action, &previous[i]);
   installed = true;
 }
 
 void RemoveStopSignals() {
   if (!installed) return;
-  for (int i = 0; i < 3; ++i) std::signal(kStopSignals[i], previous[i]);
+  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
   installed = false;
   pending = 0;
+  stopping = 0;
   DrainWakePipe();
 }
 
@@ -73,6 +83,8 @@ bool TakeStopSignal() {
   pending = 0;
   return true;
 }
+
+bool RetryInterruptedCall() { return errno == EINTR && !stopping; }
 
 int ExitCodeAfterStopSignals(int exitCode) {
   if (!StopSignalPending()) return exitCode;

@@ -4,7 +4,9 @@
 // stopping from the first signal on, so a second one ends the process as usual.
 namespace platform {
 
-// Catches the three signals until RemoveStopSignals; installing twice changes nothing.
+// Catches the three signals until RemoveStopSignals; installing twice changes nothing. A call
+// that waits (an open of a pipe, a read) is not made again after the handler: it fails with
+// EINTR, so that the program can stop while it waits.
 void InstallStopSignals();
 // Puts the handlers back that were there before and forgets a pending request.
 void RemoveStopSignals();
@@ -13,6 +15,10 @@ void RemoveStopSignals();
 bool StopSignalPending();
 // Returns whether a signal arrived and clears the request.
 bool TakeStopSignal();
+
+// For a call that failed: true when it failed only because a signal interrupted it (EINTR) and
+// the program is not stopping, so that it is made again; false otherwise (the call gives up).
+bool RetryInterruptedCall();
 
 // The exit code of a program whose work ended with `exitCode`: after a stop signal 1, and
 // "Stopped by a signal." on standard error, so that whoever started it learns why.

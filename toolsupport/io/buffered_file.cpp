@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/system/input_files.h"
+#include "platform/system/stop_signals.h"
 
 namespace toolsupport {
 
@@ -58,7 +59,7 @@ size_t BufferedFile::SystemRead(uint8_t* destination, size_t count, int64_t offs
   size_t done = 0;
   while (done < count) {
     ssize_t n = pread(handle_, destination + done, count - done, offset + static_cast<int64_t>(done));
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && platform::RetryInterruptedCall()) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/system/input_files.h"
+#include "platform/system/stop_signals.h"
 
 namespace toolsupport {
 
@@ -50,7 +51,7 @@ size_t InputFile::ReadSome(uint64_t offset, void* destination, size_t count) con
   while (done < count) {
     ssize_t got = pread(fd_, static_cast<uint8_t*>(destination) + done, count - done,
                         static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && platform::RetryInterruptedCall()) continue;
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }

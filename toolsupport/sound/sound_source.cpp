@@ -1,6 +1,7 @@
 #include "toolsupport/sound/sound_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/system/mul_div.h"
@@ -126,7 +127,11 @@ Result<std::unique_ptr<SoundSource>> SoundSource::Open(const Progress& progress,
 bool SoundSource::OpenList(const SoundSwitches& switches) {
   if (depth_ >= kMaxListDepth) return Refuse("Wave lists are nested too deeply.");
   ListWalker walker;
-  if (int error = 0; !walker.OpenListFile(name, &error)) return Refuse(FileErrorText("Error opening the input file.", name, error).c_str());
+  if (int error = 0; !walker.OpenListFile(name, &error)) {
+    if (error != EINTR) return Refuse(FileErrorText("Error opening the input file.", name, error).c_str());
+    refused_ = Status::Stopped();  // a stop signal while the list's pipe was waited for
+    return false;
+  }
   std::vector<ListEntry> listed;
   ListEntry entry;
   while (walker.ParseListEntry(entry)) {

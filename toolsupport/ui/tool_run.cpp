@@ -23,7 +23,9 @@ int RunTool(std::string commandText, const std::string& versionLine, const std::
   try {
     const toolsupport::Status status = work(commandText, report);
     ShowFailure(status);
-    completed = status.ok() && !StatusCancelled();
+    // Asked also after a failure, so that a stop signal that ended the work is said.
+    const bool cancelled = StatusCancelled();
+    completed = status.ok() && !cancelled;
   } catch (const std::bad_alloc&) {
     ShowFailure(toolsupport::Status::Error(kOutOfMemoryMessage));
   } catch (const std::length_error&) {  // a size past what any memory holds
