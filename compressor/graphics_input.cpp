@@ -43,7 +43,7 @@ toolsupport::Status GraphicsSourceInput::NextFrame() {
     const KeptFrame& frame = kept_[nextReplayed_++];
     // The status line reading the frame would show.
     if (source_.progress.ShowAndCheck(toolsupport::ProgressKind::Status,
-                                      FrameProgressText(source_.actionWord, frame.number, source_.frames))) {
+                                      toolsupport::FrameProgressText(source_.actionWord, frame.number, source_.frames))) {
       return toolsupport::Status::Stopped();
     }
     replayed_ = &frame;

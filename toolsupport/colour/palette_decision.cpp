@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace toolsupport {
+
 namespace {
 
 constexpr uint32_t kInputEnded = 65536;
@@ -127,3 +129,5 @@ std::string FrameProgressText(const std::string& actionWord, int32_t number, int
                 static_cast<long>(count));
   return text;
 }
+
+}  // namespace toolsupport

@@ -17,6 +17,8 @@
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
 
+namespace toolsupport {
+
 // 0 a flic; a series of pictures is the output number of their format (picture_formats.h), of
 // which the first are named here.
 enum GraphicsOutputKind { kOutputFlc = 0, kOutputBmp, kOutputJpg, kOutputTga, kOutputTif, kOutputPcx, kOutputGif };
@@ -96,3 +98,5 @@ bool FinishGraphicsOutput(GraphicsOutput& output, std::string* error = nullptr);
 // not yet replaced then keep what they held. The reason is empty when the person would not have a
 // file that took an output's name meanwhile replaced: the run is stopped.
 int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> output, std::string* error = nullptr);
+
+}  // namespace toolsupport

@@ -7,6 +7,8 @@
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/ui/status_window.h"
 
+namespace toolsupport {
+
 OutputConsent AskToWrite(const std::string& name, bool overwrite) {
   if (overwrite) return OutputConsent::kReplace;
   struct stat info {};
@@ -14,15 +16,17 @@ OutputConsent AskToWrite(const std::string& name, bool overwrite) {
   return ConfirmOverwrite(name) ? OutputConsent::kReplace : OutputConsent::kRefused;
 }
 
-toolsupport::Status CommitOutput(platform::FileReplacement& file, bool replace, const std::string& name) {
+Status CommitOutput(platform::FileReplacement& file, bool replace, const std::string& name) {
   int error = file.Commit(replace);
   if (error == EEXIST && !replace) {
     if (!ConfirmOverwrite(name)) {
       file.Abandon();
-      return toolsupport::Status::Stopped();
+      return Status::Stopped();
     }
     error = file.Commit(true);
   }
-  if (error != 0) return toolsupport::Status::Error(toolsupport::FileErrorText("Error writing", name, error));
+  if (error != 0) return Status::Error(FileErrorText("Error writing", name, error));
   return {};
 }
+
+}  // namespace toolsupport
