@@ -53,10 +53,10 @@ struct CompressorRun {
   std::string inputName, outputName;
 
   std::unique_ptr<toolsupport::GraphicsSource> source;
-  std::unique_ptr<GraphicsOutput> pictures;  // output other than a video file
+  std::unique_ptr<toolsupport::GraphicsOutput> pictures;  // output other than a video file
   BufferedFile video{kFileBuffer};
   platform::FileReplacement videoFile;     // replaces the output only when the run completes
-  OutputConsent consent = OutputConsent::kNewFile;
+  toolsupport::OutputConsent consent = toolsupport::OutputConsent::kNewFile;
   BufferedFile blockFile{kFileBuffer};
   toolsupport::OutputFile hintFileGuard;   // the hint file, when /K asks to delete it
   std::unique_ptr<toolsupport::SoundTrackEncoder> track;
@@ -71,18 +71,18 @@ toolsupport::Status Fail(const char* message) { return toolsupport::Status::Erro
 using toolsupport::Status;
 
 void ShowUsage() {
-  ShowMessage(true, kUsageSyntax);
-  ShowMessage(true, kUsageSwitches1);
-  ShowMessage(false, kUsageSwitches2);
+  toolsupport::ShowMessage(true, kUsageSyntax);
+  toolsupport::ShowMessage(true, kUsageSwitches1);
+  toolsupport::ShowMessage(false, kUsageSwitches2);
 }
 
 Status ReadCommand(std::string text, CompressorRun& run) {
   const bool inRange = ParseCompressorSwitches(text, run.switches);
   run.graphics = toolsupport::ParseGraphicsSwitches(text);
   toolsupport::ParseSoundSwitches(text, "LRBC", run.sound);
-  const bool leftOver = SwitchLeftOver(text);
-  run.inputName = TakeArgument(text);
-  const bool onlyTwoNames = TakeLastArgument(text, run.outputName);
+  const bool leftOver = toolsupport::SwitchLeftOver(text);
+  run.inputName = toolsupport::TakeArgument(text);
+  const bool onlyTwoNames = toolsupport::TakeLastArgument(text, run.outputName);
   if (!inRange || leftOver || !onlyTwoNames || run.inputName.empty() || run.outputName.empty()) {
     ShowUsage();
     return Status::Stopped();
@@ -94,7 +94,7 @@ Status ReadCommand(std::string text, CompressorRun& run) {
 // A folder that refuses it refuses the output: the message names the output.
 Status CreateBlockFile(CompressorRun& run) {
   std::string directory = run.outputName;
-  ReducePath(false, false, true, true, directory);
+  toolsupport::ReducePath(false, false, true, true, directory);
   if (!run.blockFile.Adopt(platform::OpenScratchFile(directory), "block file")) {
     return Status::Error(toolsupport::FileErrorText(kVideoCreateMessage, run.outputName, errno));
   }
@@ -108,7 +108,7 @@ Status ReadHints(CompressorRun& run) {
   layout.everyOther = run.settings.everyOther;
   switch (ReadHintFile(run.switches.hintFile, layout, run.settings.input, run.hints)) {
     case HintStatus::kCannotOpen:
-      ShowMessage(true, HintOpenErrorText(run.switches.hintFile));
+      toolsupport::ShowMessage(true, HintOpenErrorText(run.switches.hintFile));
       return {};
     case HintStatus::kZeroPeriod:
       return Fail(kZeroPeriodMessage);
@@ -135,10 +135,10 @@ Status OpenVideoOutput(CompressorRun& run) {
   request.framesToEncode = run.settings.frames;
   request.repeat = run.settings.ringFrame;
   toolsupport::Result<std::unique_ptr<toolsupport::SoundTrackEncoder>> track =
-      OpenInputSound(request, &run.video, StatusProgress());
+      OpenInputSound(request, &run.video, toolsupport::StatusProgress());
   if (!track.ok()) return track.status();
   run.track = track.Take();
-  if (!run.track) return StatusCancelled() ? Status::Stopped() : Status();
+  if (!run.track) return toolsupport::StatusCancelled() ? Status::Stopped() : Status();
   const int64_t period = FramePeriod(run.settings.input.frameRate);
   if (period == 0) return Fail(kSoundNeedsRateMessage);
   run.settings.soundBytesPerFrame =
@@ -156,7 +156,7 @@ Status RunPasses(CompressorRun& run) {
 
   EncoderPorts ports;
   ports.input = &input;
-  ports.progress = StatusProgress();
+  ports.progress = toolsupport::StatusProgress();
   ports.workers = &workers;
   if (run.pictures) {
     ports.output = frames.get();
@@ -178,7 +178,7 @@ Status RunPasses(CompressorRun& run) {
   writer.blockFile = &blockFile;
   writer.output = &run.video;
   writer.sound = run.track.get();
-  writer.progress = StatusProgress();
+  writer.progress = toolsupport::StatusProgress();
   writer.workers = &workers;
   return WriteVideoFile(run.settings, run.hints, trees, writer);
 }
@@ -188,12 +188,12 @@ std::string Decimal(int64_t value) { return std::to_string(value); }
 // Closes the outputs and keeps them; an error when their last writes failed.
 Status FinishOutputs(CompressorRun& run, uint64_t elapsed) {
   std::string time;
-  FormatElapsedTime(time, elapsed);
+  toolsupport::FormatElapsedTime(time, elapsed);
   if (run.pictures) {
     const std::string description = run.pictures->description;
     std::string why;
     if (!FinishGraphicsOutput(*run.pictures, &why)) return Status::Error(why);
-    if (StatusCancelled()) return Status::Stopped();
+    if (toolsupport::StatusCancelled()) return Status::Stopped();
     if (CloseGraphicsOutput(std::move(run.pictures), &why) < 0) return why.empty() ? Status::Stopped() : Status::Error(why);
     run.report = "Created " + description + " in " + time + ".";
     return {};
@@ -201,12 +201,12 @@ Status FinishOutputs(CompressorRun& run, uint64_t elapsed) {
   run.video.Close();
   if (run.video.WriteError()) return Status::Error(toolsupport::WriteErrorText(run.video.WriteErrorNumber()));
   const int64_t in = run.source->fileSize;
-  const int64_t out = static_cast<int64_t>(GetFileLength(run.videoFile.Path()));
+  const int64_t out = static_cast<int64_t>(toolsupport::GetFileLength(run.videoFile.Path()));
   const int64_t ratio = out > 0 ? in * 10 / out : 0;
   run.report = "Vanted in " + time + ".  From " + Decimal(in) + " To: " + Decimal(out) + " (" +
                Decimal(ratio / 10) + "." + Decimal(ratio % 10) + ":1).";
-  if (StatusCancelled()) return Status::Stopped();
-  return CommitOutput(run.videoFile, run.consent == OutputConsent::kReplace, run.outputName);
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
+  return toolsupport::CommitOutput(run.videoFile, run.consent == toolsupport::OutputConsent::kReplace, run.outputName);
 }
 
 Status Compress(const std::string& commandText, CompressorRun& run) {
@@ -217,7 +217,7 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
   if (!read.ok()) return read;
 
   toolsupport::Result<std::unique_ptr<toolsupport::GraphicsSource>> opened =
-      toolsupport::OpenGraphicsInput(StatusProgress(), "Analyzing", run.graphics, run.inputName);
+      toolsupport::OpenGraphicsInput(toolsupport::StatusProgress(), "Analyzing", run.graphics, run.inputName);
   if (!opened.ok()) return opened.status();
   run.source = opened.Take();
   toolsupport::GraphicsSource& source = *run.source;
@@ -238,7 +238,7 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
   settings.mixOriginals = sw.mixOriginals;
   settings.input.fileSize = static_cast<uint64_t>(std::max<int64_t>(source.fileSize, 0));
   settings.input.frames = static_cast<uint32_t>(std::max(source.frames, 0));
-  settings.input.frameRate = OutputFrameRate(sw.frameRate, source.frameRate);
+  settings.input.frameRate = toolsupport::OutputFrameRate(sw.frameRate, source.frameRate);
   settings.firstInputFrame = int64_t{source.framesToSkip} + 1;
   // Every other frame halves the count; the ring frame comes on top, so no frame is lost to it.
   uint32_t frames = settings.input.frames;
@@ -246,21 +246,21 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
   if (settings.width == 0 || settings.height == 0) return Fail(kFrameSizeMessage);
   if (frames == 0) return Fail(kNoFramesMessage);
 
-  if (FindExtension(run.outputName) == std::string::npos) run.outputName += ".vnt";
+  if (toolsupport::FindExtension(run.outputName) == std::string::npos) run.outputName += ".vnt";
   // Every file the run reads, so that none of them is ever the output.
   platform::FileSet inputs = source.readFiles;
   inputs.Add(sw.hintFile);
   if (inputs.Holds(run.outputName)) return Fail(kSameFileMessage);
 
   // Pictures or a flic when the name asks for them; anything else is a video file.
-  const int flags = kOutputQuietUnknownType | (sw.overwrite ? kOutputOverwrite : 0);
+  const int flags = toolsupport::kOutputQuietUnknownType | (sw.overwrite ? toolsupport::kOutputOverwrite : 0);
   const int shownHeight = sw.heightScaling ? static_cast<int>(settings.height) : source.outputHeight;
-  toolsupport::Result<std::unique_ptr<GraphicsOutput>> pictures =
-      CreateGraphicsOutput(flags, ConfirmOverwrite, settings.input.frameRate, static_cast<int>(settings.width),
+  toolsupport::Result<std::unique_ptr<toolsupport::GraphicsOutput>> pictures =
+      toolsupport::CreateGraphicsOutput(flags, toolsupport::ConfirmOverwrite, settings.input.frameRate, static_cast<int>(settings.width),
                            shownHeight, source.outputWidth, static_cast<int32_t>(frames), run.outputName, inputs);
   // An output name of no picture type (which says nothing) is a video file.
   if (!pictures.ok() && !pictures.status().messages().empty()) return pictures.status();
-  if (pictures.status().stopped() || StatusCancelled()) return Status::Stopped();
+  if (pictures.status().stopped() || toolsupport::StatusCancelled()) return Status::Stopped();
   run.pictures = pictures.Take();
   const bool videoOutput = !run.pictures;
   // A flic makes its own ring frame; only a video file gets one from /G.
@@ -268,8 +268,8 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
   settings.frames = frames + (settings.ringFrame ? 1 : 0);
 
   if (videoOutput) {
-    run.consent = AskToWrite(run.outputName, sw.overwrite);
-    if (run.consent == OutputConsent::kRefused) return Status::Stopped();
+    run.consent = toolsupport::AskToWrite(run.outputName, sw.overwrite);
+    if (run.consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
     if (Status created = CreateBlockFile(run); !created.ok()) return created;
   }
   if (Status hinted = ReadHints(run); !hinted.ok()) return hinted;
@@ -279,7 +279,7 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
 
   const uint64_t started = platform::NowMilliseconds();
   if (Status passed = RunPasses(run); !passed.ok()) return passed;
-  if (StatusCancelled()) return Status::Stopped();
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
   return FinishOutputs(run, platform::NowMilliseconds() - started);
 }
 

@@ -19,7 +19,7 @@ const std::string kUsageSyntax =
     "\r\n"
     "The output is a Vantrel file (.VNT, added when the name has no extension), or, chosen by "
     "its extension, a flic (.FLC) or a numbered series of " +
-    SeriesFormatNames() + " pictures.";
+    toolsupport::SeriesFormatNames() + " pictures.";
 
 const char* const kUsageSwitches1 =
     "Switches (1 of 2):\r\n"
@@ -79,26 +79,26 @@ bool IsAcceptedTarget(int32_t value) {
 
 bool ParseCompressorSwitches(std::string& text, CompressorSwitches& s) {
   s = CompressorSwitches{};
-  const int32_t interval = GetNumberSwitch(0, 'J', text);
+  const int32_t interval = toolsupport::GetNumberSwitch(0, 'J', text);
   // 0 forces no key frames; so does a negative interval, which no frame distance reaches.
   s.keyInterval = interval <= 0 ? 0x10000000u : static_cast<uint32_t>(interval);
-  s.mixOriginals = GetFlagSwitch('M', text);
-  s.heightScaling = static_cast<uint32_t>(GetNumberSwitch(0, 'Z', text));
+  s.mixOriginals = toolsupport::GetFlagSwitch('M', text);
+  s.heightScaling = static_cast<uint32_t>(toolsupport::GetNumberSwitch(0, 'Z', text));
   if (s.heightScaling > 2) s.heightScaling = 0;
-  s.autoKeyPercent = static_cast<uint32_t>(GetNumberSwitch(95, 'A', text));
+  s.autoKeyPercent = static_cast<uint32_t>(toolsupport::GetNumberSwitch(95, 'A', text));
   if (s.autoKeyPercent > 100) s.autoKeyPercent = 100;
-  s.regularTarget = GetNumberSwitch(240000, 'N', text);
-  s.keyTarget = GetNumberSwitch(20, 'K', text);
-  s.everyOther = GetFlagSwitch('V', text);
-  s.frameRate = GetNumberSwitch(0, 'F', text);
-  s.ringFrame = GetFlagSwitch('G', text);
+  s.regularTarget = toolsupport::GetNumberSwitch(240000, 'N', text);
+  s.keyTarget = toolsupport::GetNumberSwitch(20, 'K', text);
+  s.everyOther = toolsupport::GetFlagSwitch('V', text);
+  s.frameRate = toolsupport::GetNumberSwitch(0, 'F', text);
+  s.ringFrame = toolsupport::GetFlagSwitch('G', text);
   std::string hint;
-  if (GetTextSwitch("", hint, '@', text) && !hint.empty() && hint[0] == '*') {
+  if (toolsupport::GetTextSwitch("", hint, '@', text) && !hint.empty() && hint[0] == '*') {
     s.deleteHintFile = true;
     hint.erase(0, 1);
   }
   s.hintFile = hint;
-  s.overwrite = GetFlagSwitch('O', text);
+  s.overwrite = toolsupport::GetFlagSwitch('O', text);
   return IsAcceptedTarget(s.regularTarget) && IsAcceptedTarget(s.keyTarget);
 }
 

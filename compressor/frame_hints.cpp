@@ -42,10 +42,10 @@ int64_t HintLayout::InputFrameOf(uint32_t k) const {
 
 HintStatus ApplyHintLine(std::string line, const HintLayout& layout, const InputRateFacts& input,
                          FrameHints& hints) {
-  std::string word = TakeWord(line);
+  std::string word = toolsupport::TakeWord(line);
   if (word.empty() || layout.frames == 0) return HintStatus::kRead;
   int64_t start = ReadDecimal(word);
-  int64_t end = ReadDecimal(TakeWord(line));
+  int64_t end = ReadDecimal(toolsupport::TakeWord(line));
   if (end < start) std::swap(start, end);
   // A range that begins outside the encoded frames is dropped entirely.
   int64_t first = layout.firstInputFrame;
@@ -57,7 +57,7 @@ HintStatus ApplyHintLine(std::string line, const HintLayout& layout, const Input
   if (layout.everyOther && end - first - 1 < 0) return HintStatus::kRead;
   hi = std::min<int64_t>(hi, layout.frames - 1);
 
-  std::string rateWord = TakeWord(line);
+  std::string rateWord = toolsupport::TakeWord(line);
   if (!rateWord.empty() && rateWord != "*") {
     int64_t rate = ReadDecimal(rateWord);
     if (IsFileShareTarget(rate)) {
@@ -70,7 +70,7 @@ HintStatus ApplyHintLine(std::string line, const HintLayout& layout, const Input
       hints.hasRate[k] = 1;
     }
   }
-  std::string keyWord = TakeWord(line);
+  std::string keyWord = toolsupport::TakeWord(line);
   if (!keyWord.empty() && keyWord != "*") {
     uint8_t key = ReadDecimal(keyWord) != 0;
     for (int64_t k = lo; k <= hi; ++k) hints.key[k] = key;

@@ -9,7 +9,7 @@ namespace compressor {
 
 class GraphicsOutputFrames : public FrameOutput {
  public:
-  explicit GraphicsOutputFrames(GraphicsOutput& output) : output_(output) {}
+  explicit GraphicsOutputFrames(toolsupport::GraphicsOutput& output) : output_(output) {}
   // Frames of another row step or height are copied to the output's own (rows it lacks black).
   // False when the output could not write the frame.
   bool WriteFrame(const uint8_t* palette, const uint8_t* pixels, size_t pitch, uint32_t width,
@@ -17,7 +17,7 @@ class GraphicsOutputFrames : public FrameOutput {
   std::string FailureText() const override { return output_.errorText; }
 
  private:
-  GraphicsOutput& output_;
+  toolsupport::GraphicsOutput& output_;
   std::vector<uint8_t> scratch_;
 };
 

@@ -10,4 +10,9 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VANT_WIDE_VECTORS 1
 #include <immintrin.h>
+
+namespace compressor {
+
 #endif
+
+}  // namespace compressor

@@ -20,7 +20,7 @@ bool IsSettingsSection(const std::string& name) {
   static const char* const kSections[] = {
       "vantmain",     "vant",        "vantframespecific",  "vantmix",         "vantplay",      "vantscript",
       "graphicsprocessor", "audprocessor", "vantcommand", "vantrecentcommands", "vantrecentfiles", "vantrecentdirs"};
-  const std::string lower = LowerCase(name);
+  const std::string lower = toolsupport::LowerCase(name);
   return std::any_of(std::begin(kSections), std::end(kSections), [&](const char* section) { return lower == section; });
 }
 

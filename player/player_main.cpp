@@ -63,7 +63,7 @@ bool LastLoop(int32_t& loopsLeft) {
 std::string OpenName(const std::string& name) {
   // A name without an extension is the file itself when there is one, else it gets the video
   // extension, spelled as the file is.
-  if (FindExtension(name) == std::string::npos) return platform::NameForOpeningAsGiven(name, ".Vnt");
+  if (toolsupport::FindExtension(name) == std::string::npos) return platform::NameForOpeningAsGiven(name, ".Vnt");
   return name;
 }
 
@@ -233,7 +233,7 @@ void ShowSummary(const PlayerRun& run) {
 
 std::vector<std::string> TakeNames(std::string& text) {
   std::vector<std::string> names;
-  for (std::string name = TakeArgument(text); !name.empty(); name = TakeArgument(text)) {
+  for (std::string name = toolsupport::TakeArgument(text); !name.empty(); name = toolsupport::TakeArgument(text)) {
     names.push_back(name);
   }
   return names;
@@ -257,7 +257,7 @@ int PlayerMain(std::string commandText, bool packageBox) {
     return 1;
   }
   if (run.options.directSound) VantSoundUseDirectSound(nullptr);
-  TrimText(commandText);
+  toolsupport::TrimText(commandText);
   const std::vector<std::string> names = TakeNames(commandText);
   if (names.empty()) {
     ShowPlayerMessage(platform::DialogIcon::None, PlayerUsageText(), PlayerUsageCaption());

@@ -9,7 +9,7 @@ namespace {
 // A number switch: its value, or nothing when it is absent (the text did not change).
 std::optional<int32_t> Number(char letter, std::string& text) {
   const size_t before = text.size();
-  const int32_t value = GetNumberSwitch(0, letter, text);
+  const int32_t value = toolsupport::GetNumberSwitch(0, letter, text);
   if (text.size() == before) return std::nullopt;
   return value;
 }
@@ -17,7 +17,7 @@ std::optional<int32_t> Number(char letter, std::string& text) {
 // A number switch that may also stand alone, then meaning `alone`.
 std::optional<int32_t> NumberOrAlone(char letter, int32_t alone, std::string& text) {
   if (std::optional<int32_t> value = Number(letter, text)) return value;
-  if (GetFlagSwitch(letter, text)) return alone;
+  if (toolsupport::GetFlagSwitch(letter, text)) return alone;
   return std::nullopt;
 }
 
@@ -94,18 +94,18 @@ constexpr UsageLine kUsageLines[] = {
 bool ReadPlayerSwitches(std::string& text, PlayerOptions& options) {
   if (auto v = Number('X', text)) options.x = *v;
   if (auto v = Number('Y', text)) options.y = *v;
-  if (GetFlagSwitch('B', text)) options.windowFlags |= kWindowDoubleBuffer;
-  if (GetFlagSwitch('C', text)) options.windowFlags |= kWindowKeepBuffer;
-  if (GetFlagSwitch('O', text)) options.soundOnly = true;
+  if (toolsupport::GetFlagSwitch('B', text)) options.windowFlags |= kWindowDoubleBuffer;
+  if (toolsupport::GetFlagSwitch('C', text)) options.windowFlags |= kWindowKeepBuffer;
+  if (toolsupport::GetFlagSwitch('O', text)) options.soundOnly = true;
   if (auto v = Number('M', text)) {
     options.simulatedReadSpeed = static_cast<uint32_t>(*v);
     SetBits(options.openFlags, VANT_OPEN_SIMULATE_READ, *v != 0);
   }
   if (auto v = Number('E', text)) options.extraBuffer = static_cast<uint32_t>(*v);
   if (auto v = NumberOrAlone('L', -1, text)) options.loops = *v;
-  if (GetFlagSwitch('P', text)) options.openFlags |= VANT_OPEN_PRELOAD;
-  if (GetFlagSwitch('N', text)) options.openFlags |= VANT_OPEN_NEVER_SKIP;
-  if (GetFlagSwitch('G', text)) options.openFlags |= VANT_OPEN_FILL_BUFFER;
+  if (toolsupport::GetFlagSwitch('P', text)) options.openFlags |= VANT_OPEN_PRELOAD;
+  if (toolsupport::GetFlagSwitch('N', text)) options.openFlags |= VANT_OPEN_NEVER_SKIP;
+  if (toolsupport::GetFlagSwitch('G', text)) options.openFlags |= VANT_OPEN_FILL_BUFFER;
   if (auto v = Number('T', text)) {
     options.openFlags = (options.openFlags & ~uint32_t{VANT_OPEN_ALL_TRACKS}) |
                         ((static_cast<uint32_t>(*v) & 0x7F) * VANT_OPEN_TRACK_0);
@@ -116,23 +116,23 @@ bool ReadPlayerSwitches(std::string& text, PlayerOptions& options) {
     SetBits(options.openFlags, VANT_OPEN_USE_FRAME_RATE, options.frameRate != -1);
   }
   if (auto v = Number('U', text)) options.disabledControls = *v;
-  if (GetFlagSwitch('S', text)) options.summary = true;
-  if (GetFlagSwitch('K', text)) options.differences = true;
-  if (GetFlagSwitch('Q', text)) options.frameInCaption = true;
-  if (GetFlagSwitch('Z', text)) options.directSound = true;
+  if (toolsupport::GetFlagSwitch('S', text)) options.summary = true;
+  if (toolsupport::GetFlagSwitch('K', text)) options.differences = true;
+  if (toolsupport::GetFlagSwitch('Q', text)) options.frameInCaption = true;
+  if (toolsupport::GetFlagSwitch('Z', text)) options.directSound = true;
   if (auto v = Number('I', text)) ApplyWindowStyle(*v, options.windowFlags);
-  if (GetFlagSwitch('R', text)) options.noRemap = true;
+  if (toolsupport::GetFlagSwitch('R', text)) options.noRemap = true;
   if (auto v = Number('V', text)) {
     if (*v == 0) SetBlitterRequest(0, options.windowFlags);
     if (*v >= 1 && *v <= 4) SetBlitterRequest(BlitterRequestForVideoType(*v), options.windowFlags);
   }
-  if (GetFlagSwitch('J', text)) options.ignoreFocus = true;
+  if (toolsupport::GetFlagSwitch('J', text)) options.ignoreFocus = true;
   if (auto v = Number('W', text)) options.stretchWidth = *v;
   if (auto v = Number('H', text)) options.stretchHeight = *v;
   if (auto v = Number('D', text)) options.displayResolution = *v;
   // Sound alone needs only a plain windowed buffer for its progress line, whatever /V asked.
   if (options.soundOnly) SetBlitterRequest(kBlitterRequestStandard, options.windowFlags);
-  return !SwitchLeftOver(text);
+  return !toolsupport::SwitchLeftOver(text);
 }
 
 std::string PlayerUsageText() {

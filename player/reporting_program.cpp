@@ -14,16 +14,16 @@ int RunReportingProgram(int argc, const char* const* argv, const std::string& re
   // from the toolkit's libraries.
   platform::UseQtFacesInProcess();
   std::string text = platform::BuildCommandText(argc, argv);
-  int32_t report = GetNumberSwitch(0, '#', text);
+  int32_t report = toolsupport::GetNumberSwitch(0, '#', text);
   // A bare "/#" closes at the end as it does a tool's status window: no box waits for OK.
-  bool packageBox = !GetFlagSwitch('#', text);
+  bool packageBox = !toolsupport::GetFlagSwitch('#', text);
   if (report != 0) {
-    const ReceiverAnswer answer = AskReportReceiver(report);
+    const toolsupport::ReceiverAnswer answer = toolsupport::AskReportReceiver(report);
     if (answer.frontEnd) packageBox = false;
     if (!answer.wantsReport) report = 0;
   }
   PumpPlayerMessages();
   const int exitCode = run(text, packageBox);
-  if (report != 0 && platform::ReportEndpointExists(report)) SendStatusReport(report, reportText);
+  if (report != 0 && platform::ReportEndpointExists(report)) toolsupport::SendStatusReport(report, reportText);
   return platform::ExitCodeAfterStopSignals(exitCode);
 }

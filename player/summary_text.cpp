@@ -16,7 +16,7 @@ std::string BuildSummaryText(const VantSummaryInfo& s, int32_t screenColors,
   };
   auto span = [](const char* label, uint64_t milliseconds) {
     std::string text = std::string("\r\n  ") + label;
-    FormatElapsedTime(text, milliseconds);
+    toolsupport::FormatElapsedTime(text, milliseconds);
     return text;
   };
   const uint64_t total = s.totalTime;

@@ -41,7 +41,7 @@ int FailedWriting(const std::string& failure) {
 
 int RunCommandScript(CommandContext& context, std::string commandText) {
   context.run.commandLine = commandText;
-  std::string argument = TakeArgument(commandText);
+  std::string argument = toolsupport::TakeArgument(commandText);
   int exitCode = 0;
   try {
     if (argument.empty()) {
@@ -79,10 +79,10 @@ int ScriptMain(std::string commandText, bool packageBox, PlaybackHook playbackHo
   context.screen.playbackHook = std::move(playbackHook);
   context.random.Seed(static_cast<uint32_t>(context.TimeSource().Now()));
   int exitCode = 1;
-  if (SwitchLeftOver(commandText)) {
+  if (toolsupport::SwitchLeftOver(commandText)) {
     ShowSyntaxBox(context.screen.window);
   } else {
-    TrimText(commandText);
+    toolsupport::TrimText(commandText);
     CloseScriptWindow(context.screen);
     exitCode = RunCommandScript(context, commandText);
     if (const std::string failure = context.files.CloseAll(); !failure.empty()) exitCode = FailedWriting(failure);

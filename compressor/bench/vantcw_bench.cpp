@@ -85,7 +85,7 @@ void BM_VantcwReference(benchmark::State& state, const std::string& switches) {
   const std::string command = "\"" + reference.input + "\" \"" + output + "\" /O " + switches;
   double seconds = 0;
   for (auto _ : state) {
-    ResetStatusWindowForTesting();
+    toolsupport::ResetStatusWindowForTesting();
     const auto start = std::chrono::steady_clock::now();
     const int exitCode = compressor::CompressorMain(command);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -94,7 +94,7 @@ void BM_VantcwReference(benchmark::State& state, const std::string& switches) {
       return;
     }
   }
-  ResetStatusWindowForTesting();
+  toolsupport::ResetStatusWindowForTesting();
   Result result;
   result.framesPerSecond = seconds > 0 ? double(kFrames) * double(state.iterations()) / seconds : 0;
   result.bytes = std::filesystem::file_size(output);

@@ -32,14 +32,14 @@ class CompressorProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     environment.NoDisplay();
-    ResetStatusWindowForTesting();
+    toolsupport::ResetStatusWindowForTesting();
     clip = folder / "clip.avi";
     ASSERT_TRUE(democlip::WriteAvi(clip, democlip::MakeDemoClip(64, 48, 10, 10, 11025)));
   }
-  void TearDown() override { ResetStatusWindowForTesting(); }
+  void TearDown() override { toolsupport::ResetStatusWindowForTesting(); }
 
   int Run(const std::string& commandText) {
-    ResetStatusWindowForTesting();
+    toolsupport::ResetStatusWindowForTesting();
     return CompressorMain(commandText);
   }
   std::vector<std::string> Messages() const {
@@ -48,7 +48,7 @@ class CompressorProgram : public ::testing::Test {
     return texts;
   }
 
-  EnvironmentGuard environment;
+  testsupport::EnvironmentGuard environment;
   platform::ScriptedDialogs dialogs;
   TempFolder folder;
   std::string clip;
@@ -69,7 +69,7 @@ TEST_F(CompressorProgram, CompressesAnAnimationWithItsSound) {
   uint64_t sound = 0;
   for (size_t i = 0; i < video.sizes.size(); ++i) sound += video.SoundBytes(i);
   EXPECT_EQ(sound, 11025u);  // one second, as long as the video
-  EXPECT_EQ(CurrentStatusText().rfind("Vanted in ", 0), 0u) << CurrentStatusText();
+  EXPECT_EQ(toolsupport::CurrentStatusText().rfind("Vanted in ", 0), 0u) << toolsupport::CurrentStatusText();
 }
 
 TEST_F(CompressorProgram, BadSwitchesAndMissingNamesShowTheUsage) {
@@ -241,13 +241,13 @@ TEST_F(CompressorProgram, AnExistingOutputIsKeptWhenTheUserSaysNo) {
 TEST_F(CompressorProgram, PicturesOtherThanVideoGoThroughTheGraphicsOutput) {
   const std::string out = folder / "clip.flc";
   ASSERT_EQ(Run(Quoted(clip) + " " + Quoted(out) + " /G"), 0);
-  EXPECT_EQ(CurrentStatusText().rfind("Created " + out + " in ", 0), 0u) << CurrentStatusText();
+  EXPECT_EQ(toolsupport::CurrentStatusText().rfind("Created " + out + " in ", 0), 0u) << toolsupport::CurrentStatusText();
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"clip.avi", "clip.flc"}));
   EXPECT_GT(testsupport::ReadFileBytes(out).size(), 128u);
 }
 
 TEST_F(CompressorProgram, ReportsToTheFrontEnd) {
-  ReportCollector receiver;
+  toolsupport::ReportCollector receiver;
   ASSERT_TRUE(receiver.listening());
   const std::string out = folder / "reported.vnt";
   ASSERT_EQ(Run(Quoted(clip) + " " + Quoted(out) + " /#" + std::to_string(receiver.number()) + " /#"), 0);

@@ -73,11 +73,11 @@ TEST(CompressorSwitches, HintFileWithItsDeleteMark) {
 }
 
 TEST(CompressorSwitches, OutputFrameRate) {
-  EXPECT_EQ(OutputFrameRate(0, -6667), -6667);   // the input's
-  EXPECT_EQ(OutputFrameRate(15, 100), -6666);    // frames a second
-  EXPECT_EQ(OutputFrameRate(-40, 100), 40);      // milliseconds a frame
-  EXPECT_EQ(OutputFrameRate(-1500, 100), 1500);
-  EXPECT_EQ(OutputFrameRate(-3000, 100), -3000); // the period in 1/100000 s
+  EXPECT_EQ(toolsupport::OutputFrameRate(0, -6667), -6667);   // the input's
+  EXPECT_EQ(toolsupport::OutputFrameRate(15, 100), -6666);    // frames a second
+  EXPECT_EQ(toolsupport::OutputFrameRate(-40, 100), 40);      // milliseconds a frame
+  EXPECT_EQ(toolsupport::OutputFrameRate(-1500, 100), 1500);
+  EXPECT_EQ(toolsupport::OutputFrameRate(-3000, 100), -3000); // the period in 1/100000 s
 }
 
 }  // namespace

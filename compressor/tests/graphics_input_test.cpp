@@ -113,7 +113,7 @@ TEST(GraphicsOutputFrames, TheCodedFramesBecomeAFlic) {
   auto source = toolsupport::OpenGraphicsInput({}, "Vanting", toolsupport::GraphicsSwitches{}, raw).Take();
   ASSERT_TRUE(source);
   GraphicsSourceInput input(*source);
-  auto output = CreateGraphicsOutput(kOutputOverwrite, {}, source->frameRate, 12, 8, 12, 3, flc).Take();
+  auto output = toolsupport::CreateGraphicsOutput(toolsupport::kOutputOverwrite, {}, source->frameRate, 12, 8, 12, 3, flc).Take();
   ASSERT_TRUE(output);
   GraphicsOutputFrames frames(*output);
 

@@ -41,7 +41,7 @@ void WriteNoisyFlic(const std::string& path) {
     palette[3 * i + 1] = static_cast<uint8_t>(ramp ? 64 + i / 3 : i * 91 % 256);
     palette[3 * i + 2] = static_cast<uint8_t>(ramp ? 255 - i * 4 / 3 : i * 53 % 256);
   }
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   ASSERT_TRUE(CreateFlic(writer, path, kWidth, kHeight, 100));
   std::vector<uint8_t> frame(size_t{kWidth} * kHeight);
@@ -78,7 +78,7 @@ uint64_t FileHash(const std::string& path) {
 }
 
 TEST(StableOutput, FilesFromAGeneratedClipKeepTheirBytes) {
-  EnvironmentGuard environment;
+  testsupport::EnvironmentGuard environment;
   environment.NoDisplay();
   TempFolder folder;
   const std::string input = folder / "noisy.flc";
@@ -99,12 +99,12 @@ TEST(StableOutput, FilesFromAGeneratedClipKeepTheirBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.switches);
     const std::string output = folder / "out.vnt";
-    ResetStatusWindowForTesting();
+    toolsupport::ResetStatusWindowForTesting();
     ASSERT_EQ(CompressorMain("\"" + input + "\" \"" + output + "\" /O" + c.switches), 0);
     EXPECT_EQ(std::filesystem::file_size(output), c.size);
     EXPECT_EQ(FileHash(output), c.hash);
   }
-  ResetStatusWindowForTesting();
+  toolsupport::ResetStatusWindowForTesting();
 }
 
 }  // namespace

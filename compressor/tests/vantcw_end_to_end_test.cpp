@@ -117,11 +117,11 @@ TEST_F(VantcwProgram, TheRingFramePlaysAsFrameZero) {
 TEST_F(VantcwProgram, ProgramAndLibraryWriteTheSameFile) {
   const std::string byProgram = folder / "program.vnt", byLibrary = folder / "library.vnt";
   ASSERT_EQ(RunVantcw({input, byProgram, "/L3"}), 0);
-  EnvironmentGuard environment;
+  testsupport::EnvironmentGuard environment;
   environment.NoDisplay();
-  ResetStatusWindowForTesting();
+  toolsupport::ResetStatusWindowForTesting();
   ASSERT_EQ(CompressorMain("\"" + input + "\" \"" + byLibrary + "\" /L3"), 0);
-  ResetStatusWindowForTesting();
+  toolsupport::ResetStatusWindowForTesting();
   EXPECT_EQ(testsupport::ReadFileBytes(byProgram), testsupport::ReadFileBytes(byLibrary));
 }
 

@@ -228,9 +228,9 @@ RateUnit Ttunef::Unit() const { return windows_.bytesPerSecond ? RateUnit::Bytes
 
 bool Ttunef::OpenVideoFile(const std::string& fileName) {
   std::string name = fileName;
-  StripQuotes(name);
-  if (FindExtension(name) == std::string::npos) name = platform::NameForOpening(name, ".vnt");
-  MakeFullPath(name);
+  toolsupport::StripQuotes(name);
+  if (toolsupport::FindExtension(name) == std::string::npos) name = platform::NameForOpening(name, ".vnt");
+  toolsupport::MakeFullPath(name);
   fileName_ = name;
   const LoadOutcome outcome = LoadVideoFile();
   if (outcome == LoadOutcome::Loaded) return true;

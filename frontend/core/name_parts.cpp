@@ -9,12 +9,12 @@ namespace {
 }  // namespace
 
 std::string ExtensionOf(const std::string& name) {
-  const size_t dot = FindExtension(name);
+  const size_t dot = toolsupport::FindExtension(name);
   return dot == std::string::npos ? "" : name.substr(dot);
 }
 
 std::string WithoutExtension(const std::string& name) {
-  const size_t dot = FindExtension(name);
+  const size_t dot = toolsupport::FindExtension(name);
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 

@@ -10,11 +10,11 @@
 namespace frontend {
 
 // Trimming, case folding and the separator are the tools' own.
-using ::EqualIgnoringCase;
-using ::LowerCase;
-using ::TrimBlanks;
-using ::WithoutSeparator;
-using ::WithSeparator;
+using toolsupport::EqualIgnoringCase;
+using toolsupport::LowerCase;
+using toolsupport::TrimBlanks;
+using toolsupport::WithoutSeparator;
+using toolsupport::WithSeparator;
 
 // The decimal number with the separator before every group of three digits.
 std::string FormatThousands(int64_t number, const std::string& separator = ",");

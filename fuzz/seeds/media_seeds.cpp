@@ -71,7 +71,7 @@ void WriteVideos(const SeedFolders& folders) {
 
 void WriteFlic(const SeedFolders& folders) {
   const int width = 10, height = 6;
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   const std::string path = folders.Path("flic", "clip.flc");
   if (!CreateFlic(writer, path, width, height, -6667)) CannotMake(path);

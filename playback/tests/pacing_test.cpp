@@ -23,13 +23,13 @@ std::string WritePacedVideo(const ScratchDirectory& dir, int32_t frameRate) {
 }
 
 // Moves the clock on 1 ms at a time until VantWait lets the next frame go; returns that time.
-uint64_t WaitUntilDue(VantVideo* video, FakeClock& clock) {
+uint64_t WaitUntilDue(VantVideo* video, platform::FakeClock& clock) {
   for (int i = 0; i < 100000 && VantWait(video); ++i) clock.Advance(1);
   return clock.Now();
 }
 
 // Plays the frames as a player does and records, relative to the start, when each was let go.
-std::vector<uint64_t> DueTimes(VantVideo* video, FakeClock& clock, uint32_t frames) {
+std::vector<uint64_t> DueTimes(VantVideo* video, platform::FakeClock& clock, uint32_t frames) {
   const uint64_t start = clock.Now();
   std::vector<uint64_t> due;
   for (uint32_t i = 0; i < frames; ++i) {
@@ -62,7 +62,7 @@ TEST(Pacing, FramesAreLetGoOnTheGridOfTheFramePeriod) {
     const std::string path = WritePacedVideo(dir, c.fileRate);
     for (uint64_t start : starts) {
       SCOPED_TRACE(testing::Message() << c.what << ", clock at " << start);
-      FakeClock clock(start);
+      platform::FakeClock clock(start);
       VantFrameRate(c.processRate);
       VantVideo* video = OpenVideo(path.c_str(), c.processRate ? VANT_OPEN_USE_FRAME_RATE : 0, 8192, clock);
       ASSERT_NE(video, nullptr);
@@ -81,7 +81,7 @@ TEST(Pacing, FramesAreLetGoOnTheGridOfTheFramePeriod) {
 TEST(Pacing, ACallerFarBehindGoesOnFromNowAndOneSlightlyLateKeepsTheGrid) {
   ScratchDirectory dir;
   const std::string path = WritePacedVideo(dir, 50);
-  FakeClock clock(5000);
+  platform::FakeClock clock(5000);
   VantVideo* video = OpenVideo(path.c_str(), 0, 8192, clock);
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(DueTimes(video, clock, 2), (std::vector<uint64_t>{50, 100}));  // next due at 150
@@ -111,7 +111,7 @@ TEST(Pacing, ACallerFarBehindGoesOnFromNowAndOneSlightlyLateKeepsTheGrid) {
 TEST(Pacing, WithoutAPeriodNoFrameWaits) {
   ScratchDirectory dir;
   const std::string path = WritePacedVideo(dir, 0);
-  FakeClock clock;
+  platform::FakeClock clock;
   VantVideo* video = OpenVideo(path.c_str(), 0, 8192, clock);
   ASSERT_NE(video, nullptr);
   GuardedBuffer buffer(kWidth, kHeight);
@@ -133,7 +133,7 @@ TEST(Pacing, WithoutAPacingTrackNoFrameIsLateHoweverFarBehind) {
   ScratchDirectory dir;
   const std::string path = WritePacedVideo(dir, 10);
   for (uint32_t flags : {0u, uint32_t{VANT_OPEN_NEVER_SKIP}}) {
-    FakeClock clock;
+    platform::FakeClock clock;
     VantVideo* video = OpenVideo(path.c_str(), flags, 8192, clock);
     ASSERT_NE(video, nullptr);
     GuardedBuffer buffer(kWidth, kHeight, 0xEE);
@@ -158,7 +158,7 @@ TEST(Pacing, WithoutAPacingTrackNoFrameIsLateHoweverFarBehind) {
 TEST(Pacing, APacingTrackWithItsSoundOffLeavesThePacingToTheClock) {
   ScratchDirectory dir;
   const std::string path = WritePacedVideo(dir, 50);
-  FakeClock clock;
+  platform::FakeClock clock;
   VantVideo* video = OpenVideo(path.c_str(), 0, 8192, clock);
   ASSERT_NE(video, nullptr);
   // What turning a pacing track's sound off leaves behind.

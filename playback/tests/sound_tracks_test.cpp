@@ -281,7 +281,7 @@ TEST_F(SoundTracksTest, SoundOffAndOnAgain) {
 // the clock paces the frames, instead of every wait waiting for sound that never plays.
 TEST_F(SoundTracksTest, SoundThatCannotStartAgainStaysOffAndTheClockPaces) {
   std::vector<std::vector<uint8_t>> frames(10, Bytes(100, 3));
-  FakeClock clock;
+  platform::FakeClock clock;
   videoClock = &clock;
   VantVideo* video = Open({{kRaw1000, 0, frames}, {kRaw1000, 0, frames}});
   ASSERT_NE(video, nullptr);

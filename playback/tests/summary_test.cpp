@@ -32,7 +32,7 @@ CodedVideo WriteNoiseVideo(const ScratchDirectory& dir, int32_t frameRate) {
 TEST(Summary, NothingPlayedIsNoTimeAtAll) {
   ScratchDirectory dir;
   const CodedVideo coded = WriteNoiseVideo(dir, -10000);
-  FakeClock clock(123456);
+  platform::FakeClock clock(123456);
   VantVideo* video = OpenVideo(coded.path.c_str(), 0, 8192, clock);
   ASSERT_NE(video, nullptr);
   clock.Advance(500);
@@ -48,7 +48,7 @@ TEST(Summary, NothingPlayedIsNoTimeAtAll) {
 TEST(Summary, TimesFramesAndSizesOfAPlayback) {
   ScratchDirectory dir;
   const CodedVideo coded = WriteNoiseVideo(dir, -50000);  // two frames a second
-  FakeClock clock(1000);
+  platform::FakeClock clock(1000);
   VantVideo* video = OpenVideo(coded.path.c_str(), 0, 8192, clock);
   ASSERT_NE(video, nullptr);
   std::vector<uint8_t> pixels(kWidth * kHeight);
@@ -115,7 +115,7 @@ TEST(Summary, ASimulatedReadRateShowsAsTheReadSpeed) {
   const CodedVideo coded = WriteNoiseVideo(dir, -10000);
   for (uint32_t rate : {20000u, 150000u}) {
     SCOPED_TRACE(rate);
-    FakeClock clock;
+    platform::FakeClock clock;
     VantSimulate(rate);
     VantVideo* video = OpenVideo(coded.path.c_str(), VANT_OPEN_SIMULATE_READ, 8192, clock);
     ASSERT_NE(video, nullptr);

@@ -316,7 +316,7 @@ TEST(VantOpenTest, SimulatedReadSpeedPacesEveryRead) {
   ScratchDirectory dir;
   const WrittenVideo written =
       VideoOfSizes(dir.File("slow.vnt"), std::vector<uint32_t>(50, 2000), -6667);
-  FakeClock clock;
+  platform::FakeClock clock;
   VantSimulate(100000);  // 100 bytes per millisecond
 
   VideoPtr fast = Open(written.path, VANT_OPEN_PRELOAD, 0, clock);

@@ -114,7 +114,7 @@ TEST_F(PlayerProgram, ABareReportSwitchLeavesOutThePackageBox) {
 }
 
 TEST_F(PlayerProgram, ReportsToTheFrontEndWhenItWantsTheReport) {
-  ReportCollector frontEnd("Vantrel for Windows - Player");
+  toolsupport::ReportCollector frontEnd("Vantrel for Windows - Player");
   ASSERT_TRUE(frontEnd.listening());
   Finished finished =
       RunPlayer({video.path(), "/F/J", "/#" + std::to_string(frontEnd.number()), "/#"});
@@ -133,7 +133,7 @@ TEST_F(PlayerProgram, ReportsToTheFrontEndWhenItWantsTheReport) {
 }
 
 TEST_F(PlayerProgram, FrontEndDeclinesTheReport) {
-  ReportCollector frontEnd("Vantrel for Windows", [](const platform::ReportRequest& request) {
+  toolsupport::ReportCollector frontEnd("Vantrel for Windows", [](const platform::ReportRequest& request) {
     return request.code == 10019 ? 8995u : 1u;
   });
   ASSERT_TRUE(frontEnd.listening());
@@ -146,7 +146,7 @@ TEST_F(PlayerProgram, FrontEndDeclinesTheReport) {
 }
 
 TEST_F(PlayerProgram, OtherReceiversGetTheReportWithoutTheQuestion) {
-  ReportCollector batch("Batch");
+  toolsupport::ReportCollector batch("Batch");
   ASSERT_TRUE(batch.listening());
   // A failed run reports all the same.
   Finished finished =

@@ -47,14 +47,14 @@ void DriveSpace(CommandContext& context, bool total) {
 void CommandDirChange(CommandContext& context) {
   DirectoryCommand(context, [](const std::string& directory) {
     std::string entered = directory;
-    return EnterDirectory(true, entered);
+    return toolsupport::EnterDirectory(true, entered);
   });
 }
 
 void CommandDirExists(CommandContext& context) {
   DirectoryCommand(context, [](const std::string& directory) {
     std::string entered = directory;
-    return EnterDirectory(false, entered);
+    return toolsupport::EnterDirectory(false, entered);
   });
 }
 

@@ -64,7 +64,7 @@ void CommandFileDelete(CommandContext& context) { ApplyToFiles(context, FileOper
 void CommandFileFullPath(CommandContext& context) {
   const std::string variable = TakeVariable(context);
   std::string path = NativeFileName(TakeNonEmptyText(context));
-  MakeFullPath(path);
+  toolsupport::MakeFullPath(path);
   SetVariable(context, variable, path);
 }
 
@@ -77,10 +77,10 @@ void CommandFilePieces(CommandContext& context) {
   const bool extension = TakeNumber(context) != 0;
   std::string path = NativeFileName(TakeNonEmptyText(context));
   if (platform::IsDirectory(path)) {
-    AddPathSeparator(path);
+    toolsupport::AddPathSeparator(path);
     path += "*.*";
   }
-  ReducePath(extension, name, directory, drive, path);
+  toolsupport::ReducePath(extension, name, directory, drive, path);
   SetVariable(context, variable, path);
 }
 
@@ -89,8 +89,8 @@ void CommandFileTemp(CommandContext& context) {
   const std::string variable = TakeVariable(context);
   const std::string pattern = NativeFileName(TakeNonEmptyText(context));
   std::string directory = pattern, name = pattern;
-  ReducePath(false, false, true, true, directory);
-  ReducePath(false, true, false, false, name);
+  toolsupport::ReducePath(false, false, true, true, directory);
+  toolsupport::ReducePath(false, true, false, false, name);
   SetVariable(context, variable, UnusedName(context.system.tempNames, directory + name.substr(0, 3)));
 }
 

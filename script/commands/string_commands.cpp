@@ -32,11 +32,11 @@ void CommandStrLength(CommandContext& context) {
 
 void CommandStrUCase(CommandContext& context) { SetFromText(context, UpperCased); }
 
-void CommandStrLCase(CommandContext& context) { SetFromText(context, LowerCase); }
+void CommandStrLCase(CommandContext& context) { SetFromText(context, toolsupport::LowerCase); }
 
 void CommandStrTrim(CommandContext& context) {
   SetFromText(context, [](std::string text) {
-    TrimText(text);
+    toolsupport::TrimText(text);
     return text;
   });
 }
@@ -53,7 +53,7 @@ void CommandStrIsLabel(CommandContext& context) {
 
 void CommandStrAddBackslash(CommandContext& context) {
   SetFromText(context, [](std::string path) {
-    AddPathSeparator(path);
+    toolsupport::AddPathSeparator(path);
     return path;
   });
 }

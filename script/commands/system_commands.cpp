@@ -34,7 +34,7 @@ void StoreNumber(CommandContext& context, int64_t value) {
 }
 
 std::string FullPath(std::string path) {
-  MakeFullPath(path);
+  toolsupport::MakeFullPath(path);
   return path;
 }
 

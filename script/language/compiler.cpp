@@ -31,7 +31,7 @@ bool ReadScriptLine(toolsupport::BufferedFile& file, std::string& line, bool& to
 void AddLabel(ScriptContext& context, std::string line, size_t position) {
   const size_t comment = line.find('#');
   if (comment != std::string::npos) line.erase(comment);
-  TrimText(line);
+  toolsupport::TrimText(line);
   UpperCase(line);
   if (context.run.labels.size() >= kMaxLabels) ScriptError(context, "  Too many labels.");
   std::string name = line.substr(1);
@@ -42,14 +42,14 @@ void AddLabel(ScriptContext& context, std::string line, size_t position) {
 }  // namespace
 
 std::string TakeCommandWord(std::string& text) {
-  TrimLeading(text);
+  toolsupport::TrimLeading(text);
   size_t end = 0;
   while (end < text.size() && !IsBlank(text[end]) && text[end] != ',') ++end;
   std::string word = text.substr(0, end);
   while (end < text.size() && IsBlank(text[end])) ++end;
   if (end < text.size() && text[end] == ',') ++end;
   text.erase(0, end);
-  TrimText(text);
+  toolsupport::TrimText(text);
   return word;
 }
 
@@ -69,7 +69,7 @@ void CompileScript(ScriptContext& context, toolsupport::BufferedFile& file, Comp
       compiled.records.push_back({number, 0, true, line});
       continue;
     }
-    TrimLeading(line);
+    toolsupport::TrimLeading(line);
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == ':') {
       AddLabel(context, line, compiled.records.size());

@@ -192,7 +192,7 @@ std::string TakeNonEmptyText(ScriptContext& context) {
 
 uint8_t TakeColor(ScriptContext& context) { return static_cast<uint8_t>(TakeNumber(context)); }
 
-void SkipLeadingBlanks(ScriptContext& context) { TrimLeading(context.run.params); }
+void SkipLeadingBlanks(ScriptContext& context) { toolsupport::TrimLeading(context.run.params); }
 
 bool ParamsAtEnd(const ScriptContext& context) {
   const std::string& text = context.run.params;

@@ -102,7 +102,7 @@ bool RunRecord(ScriptContext& context, const ScriptRecord& record) {
         if (run.params.empty() || run.params[0] == '#') return true;
         if (run.params[0] != ';') ErrorBadCommand(context);
         run.lineBuffer = run.params.substr(1);
-        TrimText(run.lineBuffer);
+        toolsupport::TrimText(run.lineBuffer);
         if (!RunCommandLine(context)) return true;
         break;
     }
@@ -115,7 +115,7 @@ bool RunScript(ScriptContext& context, std::string& name, const std::string* sta
   Interpreter& run = context.run;
   if (run.gosubDepth >= kGosubStackSize) ScriptError(context, "  Too many GOSUBs.");
   name = NativeFileName(name);
-  if (FindExtension(name) == std::string::npos) name = platform::NameForOpening(name, ".ss");
+  if (toolsupport::FindExtension(name) == std::string::npos) name = platform::NameForOpening(name, ".ss");
   const int slot = context.files.Open(name, SlotMode::kRead);
   if (slot == kNoSlot) return false;
 

@@ -16,7 +16,7 @@ size_t EntryBytes(const std::string& name, const std::string& value) {
 }  // namespace
 
 std::string VariableKey(std::string name) {
-  TrimText(name);
+  toolsupport::TrimText(name);
   UpperCase(name);
   if (name.size() > kNameLimit) name.resize(kNameLimit);
   return name;

@@ -31,7 +31,7 @@ PixelRect WindowArea(const ScriptWindow& window, const AnimationSlot& slot) {
 
 std::string VideoFileName(const std::string& name) {
   std::string file = NativeFileName(name);
-  if (FindExtension(file) == std::string::npos) file = platform::NameForOpeningAsGiven(file, ".vnt");
+  if (toolsupport::FindExtension(file) == std::string::npos) file = platform::NameForOpeningAsGiven(file, ".vnt");
   return file;
 }
 

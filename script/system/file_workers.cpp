@@ -36,7 +36,7 @@ bool ApplyToMatchingFiles(const std::string& source, const std::string& destinat
   if (target.empty()) {
     target = "*.*";
   } else if (platform::IsDirectory(target)) {
-    target = WithSeparator(target) + "*.*";
+    target = toolsupport::WithSeparator(target) + "*.*";
   }
   const platform::SearchResult found = platform::FindMatches(NativeFileName(source));
   for (const platform::FoundEntry& entry : found.entries) {

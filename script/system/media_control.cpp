@@ -204,7 +204,7 @@ MediaAnswer MediaDevices::OnDevice(const std::string& verb, Device& device, cons
     }
   }
   if (verb != "SEEK" && verb != "STATUS" && !words.empty()) {
-    return Refuse("The word \"" + words[0] + "\" is not supported in the command \"" + LowerCase(verb) + "\".");
+    return Refuse("The word \"" + words[0] + "\" is not supported in the command \"" + toolsupport::LowerCase(verb) + "\".");
   }
   device.Update();
   if (verb == "PLAY") {

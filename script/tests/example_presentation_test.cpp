@@ -56,7 +56,7 @@ TEST(ExamplePresentation, RunsToItsCleanEndChosenByKeys) {
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptRunner runner;
+    script::ScriptRunner runner;
     if (c.withVideo) {
       const auto clip = testsupport::RunProgram("vantcw_demo_clip", {runner.File("demo.avi"), "160", "120", "20", "15"});
       ASSERT_EQ(clip.exitCode, 0) << clip.errors;
@@ -65,8 +65,8 @@ TEST(ExamplePresentation, RunsToItsCleanEndChosenByKeys) {
     }
     const CurrentDirectory here(runner.File(""));
 
-    ScriptRun run;
-    run.context = ScriptRunner::NewContext();
+    script::ScriptRun run;
+    run.context = script::ScriptRunner::NewContext();
     std::string frames;
     uint8_t aroundTheVideo = 0;
     std::string areaOfTheFirstBox;

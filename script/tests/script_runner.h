@@ -17,6 +17,8 @@
 #include "script/script_program.h"
 #include "testsupport/wait_until.h"
 
+namespace script {
+
 // For a file that a started program writes: true once it exists.
 inline bool WaitForFile(const std::string& path) {
   return testsupport::WaitUntil([&] { return std::filesystem::exists(path); });
@@ -94,3 +96,5 @@ class ScriptRunner {
   testsupport::ScratchDirectory dir_;
   std::vector<platform::DialogAnswer> answers_;
 };
+
+}  // namespace script

@@ -39,7 +39,7 @@ std::string Payload(const platform::ReportRequest& request) {
 
 TEST_F(ScriptProgram, RunsTheScriptNamedByAFullPathAndReportsOnce) {
   const std::string script = Write("show.ss", "debugfile \"" + dir.File("ran.txt") + "\"\ndebugtext \"ran\"\n");
-  ReportCollector frontEnd("Vantrel for Windows - Scriptor");
+  toolsupport::ReportCollector frontEnd("Vantrel for Windows - Scriptor");
   ASSERT_TRUE(frontEnd.listening());
   // As the front end starts it from its Command page: the number, then a bare "/#".
   const auto result = RunProgram("vantscw", {script, "/#" + std::to_string(frontEnd.number()), "/#"});
@@ -82,7 +82,7 @@ TEST_F(ScriptProgram, FailuresEndWithExitCodeOneAndStillReport) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReportCollector batch("Batch");
+    toolsupport::ReportCollector batch("Batch");
     ASSERT_TRUE(batch.listening());
     std::vector<std::string> arguments = c.arguments;
     arguments.push_back("/#" + std::to_string(batch.number()));

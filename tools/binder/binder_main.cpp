@@ -49,18 +49,18 @@ Status Fail(const std::string& message) { return Status::Error(message); }
 // A name without extension gets the default one; an existing file keeps the name it was given
 // (programs here usually have no extension).
 std::string NameWithExtension(const std::string& name, const char* extension, bool creating) {
-  if (FindExtension(name) != std::string::npos) return name;
+  if (toolsupport::FindExtension(name) != std::string::npos) return name;
   if (creating) return platform::NameForCreating(name, extension);
   return platform::NameForOpeningAsGiven(name, extension);
 }
 
 Status ReadCommand(std::string text, BinderRun& run) {
-  run.playerName = TakeArgument(text);
-  run.outputName = TakeArgument(text);
-  run.playerSwitches = TakeArgument(text);
-  while (!text.empty()) run.videoNames.push_back(TakeArgument(text));
+  run.playerName = toolsupport::TakeArgument(text);
+  run.outputName = toolsupport::TakeArgument(text);
+  run.playerSwitches = toolsupport::TakeArgument(text);
+  while (!text.empty()) run.videoNames.push_back(toolsupport::TakeArgument(text));
   if (run.playerName.empty() || run.outputName.empty()) {
-    ShowMessage(false, kUsage);
+    toolsupport::ShowMessage(false, kUsage);
     return Status::Stopped();
   }
   run.playerName = NameWithExtension(run.playerName, ".exe", false);
@@ -72,9 +72,9 @@ Status ReadCommand(std::string text, BinderRun& run) {
 // The offsets the videos will have and the text that names them; every limit is checked here,
 // before anything is written.
 Status PlanVideos(BinderRun& run) {
-  if (SameFile(run.playerName, run.outputName)) return Fail(kSameFileMessage);
+  if (toolsupport::SameFile(run.playerName, run.outputName)) return Fail(kSameFileMessage);
   for (const std::string& name : run.videoNames) {
-    if (SameFile(name, run.outputName)) return Fail(kSameFileMessage);
+    if (toolsupport::SameFile(name, run.outputName)) return Fail(kSameFileMessage);
   }
   if (run.videoNames.size() > kMostVideos) {
     return Fail("Error: " + std::to_string(run.videoNames.size()) + " videos given; at most " +
@@ -95,7 +95,7 @@ Status PlanVideos(BinderRun& run) {
     }
     VantClose(video);
     run.offsets.push_back(offset);
-    offset += RoundUpToBlock(static_cast<int64_t>(GetFileLength(name)));
+    offset += RoundUpToBlock(static_cast<int64_t>(toolsupport::GetFileLength(name)));
   }
   run.storedText = StoredText(run.offsets, run.playerSwitches);
   if (run.storedText.size() > kLongestStoredText) {
@@ -107,13 +107,13 @@ Status PlanVideos(BinderRun& run) {
 }
 
 Status WriteOutput(BinderRun& run) {
-  const OutputConsent consent = AskToWrite(run.outputName, false);
-  if (consent == OutputConsent::kRefused) return Status::Stopped();
+  const toolsupport::OutputConsent consent = toolsupport::AskToWrite(run.outputName, false);
+  if (consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
   const int error = run.outputFile.Begin(run.outputName);
   if (error != 0 || !run.output.Create(run.outputFile.Path().c_str())) {
     return Fail(toolsupport::FileErrorText("Error creating the output file.", run.outputName, error ? error : errno));
   }
-  if (auto copied = AppendPadded(run.output, run.playerName, StatusProgress()); !copied.ok()) return copied.status();
+  if (auto copied = AppendPadded(run.output, run.playerName, toolsupport::StatusProgress()); !copied.ok()) return copied.status();
   const int64_t end = run.output.Size();
   // The whole area is written: a player that was bound before keeps nothing of its old text.
   std::string area = run.storedText;
@@ -126,7 +126,7 @@ Status WriteOutput(BinderRun& run) {
     if (run.output.Size() != run.offsets[i]) {
       return Fail("Error opening file: " + run.videoNames[i] + ".");
     }
-    if (auto copied = AppendPadded(run.output, run.videoNames[i], StatusProgress()); !copied.ok()) {
+    if (auto copied = AppendPadded(run.output, run.videoNames[i], toolsupport::StatusProgress()); !copied.ok()) {
       return copied.status();
     }
   }
@@ -137,15 +137,15 @@ Status WriteOutput(BinderRun& run) {
   struct stat player {};
   if (stat(run.playerName.c_str(), &player) == 0) run.outputFile.SetMode(player.st_mode & 07777);
   run.report = "Created " + run.outputName + " - " + std::to_string(size) + " bytes written.";
-  if (StatusCancelled()) return Status::Stopped();
-  return CommitOutput(run.outputFile, consent == OutputConsent::kReplace, run.outputName);
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
+  return toolsupport::CommitOutput(run.outputFile, consent == toolsupport::OutputConsent::kReplace, run.outputName);
 }
 
 Status Bind(const std::string& commandText, BinderRun& run) {
   if (Status read = ReadCommand(commandText, run); !read.ok()) return read;
   if (Status planned = PlanVideos(run); !planned.ok()) return planned;
-  run.area = FindSelfPlayArea(run.playerName, "VANTREL!", "SELFPLAY", kStoredTextArea, StatusProgress());
-  if (StatusCancelled()) return Status::Stopped();
+  run.area = FindSelfPlayArea(run.playerName, "VANTREL!", "SELFPLAY", kStoredTextArea, toolsupport::StatusProgress());
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
   if (run.area < 0) return Fail("Unable to find the self-modification markers.");
   return WriteOutput(run);
 }

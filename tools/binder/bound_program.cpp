@@ -92,7 +92,7 @@ std::string StoredText(const std::vector<int64_t>& offsets, const std::string& p
   std::string text;
   for (int64_t offset : offsets) text += " :" + std::to_string(offset);
   text += " " + playerSwitches;
-  TrimText(text);
+  toolsupport::TrimText(text);
   return text;
 }
 

@@ -25,7 +25,7 @@ const std::string kConverterUsageSyntax =
     "or a list file (.LST).\r\n"
     "The output is a flic (.FLC, added when the name has no extension) or, chosen by its "
     "extension, a numbered series of " +
-    SeriesFormatNames() + " pictures.\r\n"
+    toolsupport::SeriesFormatNames() + " pictures.\r\n"
     "/O  - Automatically overwrite the output file.\r\n"
     "/F# - Override the output frame rate.\r\n"
     "/#  - Close the status window at once when the work is done.";
@@ -51,35 +51,35 @@ using toolsupport::Status;
 // Everything a run holds; an output still open when it is destroyed is discarded.
 struct ConverterRun {
   std::unique_ptr<toolsupport::GraphicsSource> source;
-  std::unique_ptr<GraphicsOutput> output;
+  std::unique_ptr<toolsupport::GraphicsOutput> output;
 };
 
 Status Convert(std::string text, ConverterRun& run, std::string& report) {
-  const bool overwrite = GetFlagSwitch('O', text);
-  const int32_t frameSwitch = GetNumberSwitch(0, 'F', text);
+  const bool overwrite = toolsupport::GetFlagSwitch('O', text);
+  const int32_t frameSwitch = toolsupport::GetNumberSwitch(0, 'F', text);
   const toolsupport::GraphicsSwitches graphics = toolsupport::ParseGraphicsSwitches(text);
-  const bool leftOver = SwitchLeftOver(text);
-  const std::string inputName = TakeArgument(text);
+  const bool leftOver = toolsupport::SwitchLeftOver(text);
+  const std::string inputName = toolsupport::TakeArgument(text);
   std::string outputName;
-  const bool onlyTwoNames = TakeLastArgument(text, outputName);
+  const bool onlyTwoNames = toolsupport::TakeLastArgument(text, outputName);
   if (leftOver || !onlyTwoNames || inputName.empty() || outputName.empty()) {
-    ShowMessage(true, kConverterUsageSyntax);
-    ShowMessage(false, kConverterUsageSwitches);
+    toolsupport::ShowMessage(true, kConverterUsageSyntax);
+    toolsupport::ShowMessage(false, kConverterUsageSwitches);
     return Status::Stopped();
   }
 
   toolsupport::Result<std::unique_ptr<toolsupport::GraphicsSource>> opened =
-      toolsupport::OpenGraphicsInput(StatusProgress(), "Copying", graphics, inputName);
+      toolsupport::OpenGraphicsInput(toolsupport::StatusProgress(), "Copying", graphics, inputName);
   if (!opened.ok()) return opened.status();
   run.source = opened.Take();
   toolsupport::GraphicsSource& source = *run.source;
 
-  if (FindExtension(outputName) == std::string::npos) outputName += ".flc";
+  if (toolsupport::FindExtension(outputName) == std::string::npos) outputName += ".flc";
 
   // The output's files are held against every file the run reads before anything is written.
-  toolsupport::Result<std::unique_ptr<GraphicsOutput>> created =
-      CreateGraphicsOutput(overwrite ? kOutputOverwrite : 0, ConfirmOverwrite,
-                           OutputFrameRate(frameSwitch, source.frameRate), source.outputPitch, source.outputHeight,
+  toolsupport::Result<std::unique_ptr<toolsupport::GraphicsOutput>> created =
+      toolsupport::CreateGraphicsOutput(overwrite ? toolsupport::kOutputOverwrite : 0, toolsupport::ConfirmOverwrite,
+                           toolsupport::OutputFrameRate(frameSwitch, source.frameRate), source.outputPitch, source.outputHeight,
                            source.outputWidth, source.frames, outputName, source.readFiles);
   if (!created.ok()) return created.status();
   run.output = created.Take();
@@ -89,16 +89,16 @@ Status Convert(std::string text, ConverterRun& run, std::string& report) {
     if (Status next = toolsupport::NextGraphicsFrame(source); !next.ok()) return next;
     WriteGraphicsFrame(*run.output, source.outputPalette.data(), source.outputFrame.data());
     if (run.output->error) return Status::Error(run.output->errorText);
-    if (StatusCancelled()) return Status::Stopped();
+    if (toolsupport::StatusCancelled()) return Status::Stopped();
   }
   // A flic whose last writes fail replaces nothing, and nor does a run stopped meanwhile.
   std::string why;
   if (!FinishGraphicsOutput(*run.output, &why)) return Status::Error(why);
-  if (StatusCancelled()) return Status::Stopped();
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
   const std::string description = run.output->description;
   if (CloseGraphicsOutput(std::move(run.output), &why) < 0) return why.empty() ? Status::Stopped() : Status::Error(why);
   std::string elapsed;
-  FormatElapsedTime(elapsed, platform::NowMilliseconds() - started);
+  toolsupport::FormatElapsedTime(elapsed, platform::NowMilliseconds() - started);
   report = "Created " + description + " in " + elapsed + ".";
   return {};
 }
@@ -106,7 +106,7 @@ Status Convert(std::string text, ConverterRun& run, std::string& report) {
 }  // namespace
 
 int ConverterMain(std::string commandText) {
-  return RunTool(std::move(commandText), kConverterVersionLine, kConverterTitle,
+  return toolsupport::RunTool(std::move(commandText), kConverterVersionLine, kConverterTitle,
                  [](const std::string& text, std::string& report) {
                    ConverterRun run;
                    return Convert(text, run, report);

@@ -62,7 +62,7 @@ struct MixerRun {
   BufferedFile input{512};
   BufferedFile output{512};
   platform::FileReplacement outputFile;  // replaces the output only when the run completes
-  OutputConsent consent = OutputConsent::kNewFile;
+  toolsupport::OutputConsent consent = toolsupport::OutputConsent::kNewFile;
   platform::FileSet soundFiles;          // every file the sound input reads
   std::unique_ptr<toolsupport::SoundTrackEncoder> encoder;
   VideoFileHeader header{};
@@ -75,28 +75,28 @@ using toolsupport::Status;
 Status Fail(const char* message) { return Status::Error(message); }
 
 Status ReadCommand(std::string text, MixerRun& run) {
-  run.periodSwitch = FramePeriodSwitch(GetNumberSwitch(0, 'F', text));
-  run.firstFrameSwitch = GetNumberSwitch(1, 'G', text);
-  run.overwrite = GetFlagSwitch('O', text);
-  run.track = GetNumberSwitch(1, 'M', text);
+  run.periodSwitch = FramePeriodSwitch(toolsupport::GetNumberSwitch(0, 'F', text));
+  run.firstFrameSwitch = toolsupport::GetNumberSwitch(1, 'G', text);
+  run.overwrite = toolsupport::GetFlagSwitch('O', text);
+  run.track = toolsupport::GetNumberSwitch(1, 'M', text);
   if (run.track < 1 || run.track > 7) return Fail("You must use a track number between 1 and 7.");
   toolsupport::ParseSoundSwitches(text, "LPRBCTSEYDK", run.sound);
-  const bool leftOver = SwitchLeftOver(text);
-  run.inputName = TakeArgument(text);
-  run.soundName = TakeArgument(text);
-  run.outputName = TakeArgument(text);
+  const bool leftOver = toolsupport::SwitchLeftOver(text);
+  run.inputName = toolsupport::TakeArgument(text);
+  run.soundName = toolsupport::TakeArgument(text);
+  run.outputName = toolsupport::TakeArgument(text);
   if (run.sound.lossLevel < 0 || run.sound.lossLevel > toolsupport::kMaxLossLevel || leftOver ||
       run.inputName.empty() || run.soundName.empty() || run.outputName.empty() || !text.empty()) {
-    ShowMessage(false, kUsage);
+    toolsupport::ShowMessage(false, kUsage);
     return Status::Stopped();
   }
-  if (FindExtension(run.inputName) == std::string::npos) {
+  if (toolsupport::FindExtension(run.inputName) == std::string::npos) {
     run.inputName = platform::NameForOpening(run.inputName, ".vnt");
   }
-  if (FindExtension(run.soundName) == std::string::npos && GetFileLength(run.soundName) == 0) {
+  if (toolsupport::FindExtension(run.soundName) == std::string::npos && toolsupport::GetFileLength(run.soundName) == 0) {
     run.soundName = platform::NameForOpening(run.soundName, ".wav");
   }
-  if (FindExtension(run.outputName) == std::string::npos) {
+  if (toolsupport::FindExtension(run.outputName) == std::string::npos) {
     run.outputName = platform::NameForCreating(run.outputName, ".vnt");
   }
   return {};
@@ -147,7 +147,7 @@ Status OpenSound(MixerRun& run, int64_t period) {
       [opening](toolsupport::ProgressKind kind, const std::string& text) {
         if (!*opening) ShowStatusProgress(kind, text);
       },
-      StatusCancelled);
+      toolsupport::StatusCancelled);
   // A list may come from a pipe; every other sound input is a file to seek in.
   std::error_code unknown;
   if (!platform::HasExtension(run.soundName, ".lst") || std::filesystem::is_directory(run.soundName, unknown)) {
@@ -159,7 +159,7 @@ Status OpenSound(MixerRun& run, int64_t period) {
   toolsupport::Result<std::unique_ptr<toolsupport::SoundSource>> opened =
       toolsupport::OpenSoundInput(quietWhileOpening, run.sound, run.soundName, &soundFound);
   *opening = false;
-  if (StatusCancelled()) return Status::Stopped();
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
   // Sound that is there but cannot be taken (cut short, of a format that cannot be made) says why.
   if (!opened.ok() && soundFound && !opened.status().messages().empty()) return opened.status();
   if (opened.ok()) {
@@ -215,8 +215,8 @@ Status Mix(const std::string& commandText, MixerRun& run) {
   inputs.Add(run.inputName);
   inputs.Add(run.soundName);
   if (inputs.Holds(run.outputName)) return Fail(kSameFileMessage);
-  run.consent = AskToWrite(run.outputName, run.overwrite);
-  if (run.consent == OutputConsent::kRefused) return Status::Stopped();
+  run.consent = toolsupport::AskToWrite(run.outputName, run.overwrite);
+  if (run.consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
   const int error = run.outputFile.Begin(run.outputName);
   if (error != 0 || !run.output.Create(run.outputFile.Path().c_str())) {
     return Status::Error(
@@ -229,9 +229,9 @@ Status Mix(const std::string& commandText, MixerRun& run) {
   if (Status copied = CopyTreeData(run); !copied.ok()) return copied;
   const MixResult mixed = MixSoundFrames(run.input, run.output, run.tables, track,
                                          static_cast<uint32_t>(std::min<int64_t>(period, UINT32_MAX)),
-                                         *run.encoder, StatusProgress());
+                                         *run.encoder, toolsupport::StatusProgress());
   if (!mixed.status.ok()) return mixed.status;
-  if (StatusCancelled()) return Status::Stopped();
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
 
   run.header.audioSizes[track] = mixed.largestChunkSound;
   run.output.Seek(0);
@@ -243,8 +243,8 @@ Status Mix(const std::string& commandText, MixerRun& run) {
   const uint64_t chunks = run.encoder->total_chunk_bytes;
   const int64_t saved = sound > 0 ? 100 - static_cast<int64_t>(chunks * 100 / sound) : 0;
   run.report = "Successfully mixed.  Compressed by " + std::to_string(saved) + " %.";
-  if (StatusCancelled()) return Status::Stopped();
-  return CommitOutput(run.outputFile, run.consent == OutputConsent::kReplace, run.outputName);
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
+  return toolsupport::CommitOutput(run.outputFile, run.consent == toolsupport::OutputConsent::kReplace, run.outputName);
 }
 
 }  // namespace

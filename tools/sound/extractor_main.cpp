@@ -68,7 +68,7 @@ struct ExtractorRun {
 };
 
 bool IsWavName(const std::string& name) {
-  const size_t dot = FindExtension(name);
+  const size_t dot = toolsupport::FindExtension(name);
   return dot != std::string::npos && strcasecmp(name.c_str() + dot, ".wav") == 0;
 }
 
@@ -92,21 +92,21 @@ bool WriteHeaderAt0(int file, const toolsupport::PcmFormat& format, uint64_t dat
 }
 
 Status Extract(std::string text, ExtractorRun& run, std::string& report) {
-  const bool overwrite = GetFlagSwitch('O', text);
+  const bool overwrite = toolsupport::GetFlagSwitch('O', text);
   toolsupport::SoundSwitches switches;
   toolsupport::ParseSoundSwitches(text, "RCBSETYDK", switches);
-  const bool leftOver = SwitchLeftOver(text);
-  const std::string inputName = TakeArgument(text);
+  const bool leftOver = toolsupport::SwitchLeftOver(text);
+  const std::string inputName = toolsupport::TakeArgument(text);
   std::string& outputName = run.outputName;
-  const bool onlyTwoNames = TakeLastArgument(text, outputName);
+  const bool onlyTwoNames = toolsupport::TakeLastArgument(text, outputName);
   if (leftOver || !onlyTwoNames || inputName.empty() || outputName.empty()) {
-    ShowMessage(false, kExtractorUsage);
+    toolsupport::ShowMessage(false, kExtractorUsage);
     return Status::Stopped();
   }
 
-  if (FindExtension(outputName) == std::string::npos) outputName += ".wav";
+  if (toolsupport::FindExtension(outputName) == std::string::npos) outputName += ".wav";
   toolsupport::Result<std::unique_ptr<toolsupport::SoundSource>> opened =
-      toolsupport::OpenSoundInput(StatusProgress(), switches, inputName);
+      toolsupport::OpenSoundInput(toolsupport::StatusProgress(), switches, inputName);
   if (!opened.ok()) return opened.status();
   run.source = opened.Take();
   toolsupport::SoundSource& source = *run.source;
@@ -116,8 +116,8 @@ Status Extract(std::string text, ExtractorRun& run, std::string& report) {
   if (inputs.Holds(outputName)) return Status::Error(kSameFileMessage);
   const bool wav = IsWavName(outputName);
   if (wav && source.size > kMaxWavDataSize) return Status::Error(kTooLongForWavMessage);
-  const OutputConsent consent = AskToWrite(outputName, overwrite);
-  if (consent == OutputConsent::kRefused) return Status::Stopped();
+  const toolsupport::OutputConsent consent = toolsupport::AskToWrite(outputName, overwrite);
+  if (consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
 
   const int error = run.outputFile.Begin(outputName);
   if (error == 0) run.output = open(run.outputFile.Path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -133,7 +133,7 @@ Status Extract(std::string text, ExtractorRun& run, std::string& report) {
   while (!source.atEnd) {
     const size_t got = toolsupport::ReadConvertedSound(chunk.size(), chunk.data(), source);
     if (Status read = source.ReadStatus(); !read.ok()) return read;
-    if (StatusCancelled()) return Status::Stopped();
+    if (toolsupport::StatusCancelled()) return Status::Stopped();
     if (!WriteAll(run.output, chunk.data(), got)) return writeFailed();
     dataSize += got;
   }
@@ -147,14 +147,14 @@ Status Extract(std::string text, ExtractorRun& run, std::string& report) {
   if (!closed) return writeFailed();
   const uint64_t size = dataSize + (wav ? kWavHeaderSize : 0);
   report = "Created " + outputName + " - " + std::to_string(size) + " bytes written.";
-  if (StatusCancelled()) return Status::Stopped();
-  return CommitOutput(run.outputFile, consent == OutputConsent::kReplace, outputName);
+  if (toolsupport::StatusCancelled()) return Status::Stopped();
+  return toolsupport::CommitOutput(run.outputFile, consent == toolsupport::OutputConsent::kReplace, outputName);
 }
 
 }  // namespace
 
 int ExtractorMain(std::string commandText) {
-  return RunTool(std::move(commandText), kExtractorVersionLine, kExtractorTitle,
+  return toolsupport::RunTool(std::move(commandText), kExtractorVersionLine, kExtractorTitle,
                  [](const std::string& text, std::string& report) {
                    ExtractorRun run;
                    return Extract(text, run, report);

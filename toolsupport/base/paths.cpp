@@ -8,6 +8,8 @@
 
 #include "toolsupport/base/text_words.h"
 
+namespace toolsupport {
+
 namespace {
 
 std::string CurrentDirectory() {
@@ -122,3 +124,5 @@ bool SameFile(const std::string& a, const std::string& b) {
   MakeFullPath(fullB);
   return fullA == fullB;
 }
+
+}  // namespace toolsupport

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace toolsupport {
+
 // Position of the extension's '.', or npos. Only the last name counts ("dir.d/file" has none),
 // and a '.' that begins the name (".hidden", "..") is no extension.
 size_t FindExtension(const std::string& path);
@@ -37,3 +39,5 @@ uint64_t GetFileLength(const std::string& fileName);
 
 // Two names for one file: the same device and inode when both exist, else the same full path.
 bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace toolsupport

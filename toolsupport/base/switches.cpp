@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace toolsupport {
+
 namespace {
 
 bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
@@ -108,3 +110,5 @@ int32_t OutputFrameRate(int32_t f, int32_t inputFrameRate) {
   if (f >= -1500) return -f;
   return f;
 }
+
+}  // namespace toolsupport

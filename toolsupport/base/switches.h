@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace toolsupport {
+
 // "/" + letter + signed decimal value ("/Q12", "/N-7"). The value must start right after the
 // letter with a digit or '-' and a digit, and must fit in 32 bits. Removes '/' through the last
 // digit; returns the default when no such switch is found.
@@ -33,3 +35,5 @@ bool SwitchLeftOver(const std::string& commandText);
 // The output frame-rate value of a tool's /F switch: 0 keeps the input's; n > 0 frames per
 // second; -1 to -1500 milliseconds per frame; below -1500 the period in 1/100000 s, negated.
 int32_t OutputFrameRate(int32_t frameSwitch, int32_t inputFrameRate);
+
+}  // namespace toolsupport

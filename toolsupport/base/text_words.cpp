@@ -1,5 +1,7 @@
 #include "toolsupport/base/text_words.h"
 
+namespace toolsupport {
+
 namespace {
 
 bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
@@ -113,3 +115,5 @@ void FormatElapsedTime(std::string& text, uint64_t milliseconds) {
     AppendUnit(text, (ms % 3600000) / 60000, "minute");
   }
 }
+
+}  // namespace toolsupport

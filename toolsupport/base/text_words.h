@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace toolsupport {
+
 // Moves the first word out of the text: the word, the blanks after it and one ',' that follows
 // them. The word comes back trimmed ("10 , 20" gives "10 ," and leaves "20"; "10,20" is one word);
 // the rest loses its leading blanks.
@@ -38,3 +40,5 @@ size_t AppendNumber(int64_t value, std::string& text, size_t position = std::str
 // Appends a time span in words: "1 millisecond", "59 seconds", "1 minute 1 second",
 // "2 hours 5 minutes".
 void FormatElapsedTime(std::string& text, uint64_t milliseconds);
+
+}  // namespace toolsupport

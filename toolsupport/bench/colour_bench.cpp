@@ -31,17 +31,17 @@ std::vector<uint8_t> MakeFrame(int seed) {
   return bgr;
 }
 
-ColourFrame FrameOf(const std::vector<uint8_t>& bgr) {
-  return ColourFrame{bgr.data(), kWidth * 3, 24, kWidth, kHeight, 0, 0, nullptr};
+toolsupport::ColourFrame FrameOf(const std::vector<uint8_t>& bgr) {
+  return toolsupport::ColourFrame{bgr.data(), kWidth * 3, 24, kWidth, kHeight, 0, 0, nullptr};
 }
 
 // Histogram of one frame and a palette of 236 new colours (plus the system colours).
 void BM_MakePalette(benchmark::State& state) {
   std::vector<uint8_t> frame = MakeFrame(0);
-  std::array<uint8_t, kPaletteBytes> palette{};
-  PaletteSwitches switches;
+  std::array<uint8_t, toolsupport::kPaletteBytes> palette{};
+  toolsupport::PaletteSwitches switches;
   for (auto _ : state) {
-    ColourHistogram histogram;
+    toolsupport::ColourHistogram histogram;
     CountFrameColours(histogram, FrameOf(frame));
     benchmark::DoNotOptimize(MakeNewColours({}, switches, histogram, palette.data()));
   }
@@ -53,13 +53,13 @@ BENCHMARK(BM_MakePalette)->Unit(benchmark::kMillisecond);
 void BM_MapFrames(benchmark::State& state) {
   std::vector<std::vector<uint8_t>> frames;
   for (int i = 0; i < 8; ++i) frames.push_back(MakeFrame(i));
-  std::array<uint8_t, kPaletteBytes> palette{};
-  PaletteSwitches switches;
-  ColourHistogram histogram;
+  std::array<uint8_t, toolsupport::kPaletteBytes> palette{};
+  toolsupport::PaletteSwitches switches;
+  toolsupport::ColourHistogram histogram;
   CountFrameColours(histogram, FrameOf(frames[0]));
   MakeNewColours({}, switches, histogram, palette.data());
   std::vector<uint8_t> out(kWidth * kHeight);
-  FrameMapper mapper;
+  toolsupport::FrameMapper mapper;
   size_t i = 0;
   for (auto _ : state) {
     mapper.MapFrame(switches, FrameOf(frames[i++ % frames.size()]), false, false, palette.data(), out.data(),
@@ -73,13 +73,13 @@ BENCHMARK(BM_MapFrames)->Unit(benchmark::kMillisecond);
 // A new palette for every frame: the cache starts empty each time.
 void BM_MapFrameNewPalette(benchmark::State& state) {
   std::vector<uint8_t> frame = MakeFrame(0);
-  std::array<uint8_t, kPaletteBytes> palette{};
-  PaletteSwitches switches;
-  ColourHistogram histogram;
+  std::array<uint8_t, toolsupport::kPaletteBytes> palette{};
+  toolsupport::PaletteSwitches switches;
+  toolsupport::ColourHistogram histogram;
   CountFrameColours(histogram, FrameOf(frame));
   MakeNewColours({}, switches, histogram, palette.data());
   std::vector<uint8_t> out(kWidth * kHeight);
-  FrameMapper mapper;
+  toolsupport::FrameMapper mapper;
   for (auto _ : state) {
     mapper.MapFrame(switches, FrameOf(frame), false, true, palette.data(), out.data(), kWidth);
     benchmark::DoNotOptimize(out.data());
@@ -91,7 +91,7 @@ BENCHMARK(BM_MapFrameNewPalette)->Unit(benchmark::kMillisecond);
 void BM_Halftone24(benchmark::State& state) {
   std::vector<uint8_t> frame = MakeFrame(0), out(frame.size());
   for (auto _ : state) {
-    ConvertPixels24(kWidth, out.data(), frame.data(), kHeight, kWidth * 3);
+    toolsupport::ConvertPixels24(kWidth, out.data(), frame.data(), kHeight, kWidth * 3);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations());

@@ -6,6 +6,8 @@
 
 #include "toolsupport/colour/colour_tables.h"
 
+namespace toolsupport {
+
 struct ColourHistogram {
   std::vector<uint64_t> counts = std::vector<uint64_t>(kColourKeyCount, 0);
 };
@@ -16,3 +18,5 @@ void CountColors8(ColourHistogram& histogram, const uint8_t* row, int width, con
 void CountColors16(ColourHistogram& histogram, const uint8_t* row, int width);
 void CountColors24(ColourHistogram& histogram, const uint8_t* row, int width);
 void CountColors32(ColourHistogram& histogram, const uint8_t* row, int width);
+
+}  // namespace toolsupport

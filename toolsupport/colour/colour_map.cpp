@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace toolsupport {
+
 int NearestPaletteEntry(const uint8_t* palette, int first, int count, uint32_t key) {
   const uint16_t* squares = SquaredDifferences().data();
   int best = first;
@@ -84,3 +86,5 @@ void UnpackRow4(uint8_t* dest, const uint8_t* source, int width) {
 void RemapRow4(uint8_t* dest, const uint8_t* source, int width, const uint8_t* remap) {
   for (int x = 0; x < width; ++x) dest[x] = remap[(x & 1) ? (source[x / 2] & 15) : (source[x / 2] >> 4)];
 }
+
+}  // namespace toolsupport

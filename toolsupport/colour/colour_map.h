@@ -6,6 +6,8 @@
 
 #include "toolsupport/colour/colour_tables.h"
 
+namespace toolsupport {
+
 // Nearest entry among palette[first .. first + count - 1] (least distance at 6 bits, the
 // first of equal ones).
 int NearestPaletteEntry(const uint8_t* palette, int first, int count, uint32_t key);
@@ -43,3 +45,5 @@ void RemapRow8(uint8_t* dest, const uint8_t* source, int width, const uint8_t* r
 // 4-bit rows hold two pixels per byte, the first in the high nibble.
 void UnpackRow4(uint8_t* dest, const uint8_t* source, int width);
 void RemapRow4(uint8_t* dest, const uint8_t* source, int width, const uint8_t* remap);
+
+}  // namespace toolsupport

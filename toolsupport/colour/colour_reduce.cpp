@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace toolsupport {
+
 namespace {
 
 // Count-weighted sums of one side of a box, per component (red, green, blue).
@@ -251,3 +253,5 @@ int ReduceColors(const toolsupport::Progress& progress, int highReserve, int low
   PlaceColours(made, target, palette + (firstIndex + lowReserve) * 3);
   return static_cast<int>(made.size());
 }
+
+}  // namespace toolsupport

@@ -6,6 +6,8 @@
 #include "toolsupport/colour/colour_histogram.h"
 #include "toolsupport/base/status.h"
 
+namespace toolsupport {
+
 // A colour as R * 65536 + G * 256 + B (8-bit components).
 inline constexpr uint32_t PackRgb(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; }
 
@@ -26,3 +28,5 @@ BoxSplit SplitColorBox(uint32_t* keys, int count, const uint64_t* counts);
 // histogram). The histogram is changed.
 int ReduceColors(const toolsupport::Progress& progress, int highReserve, int lowReserve, int colours,
                  int firstIndex, ColourHistogram& histogram, uint8_t* palette);
+
+}  // namespace toolsupport

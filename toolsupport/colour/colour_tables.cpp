@@ -1,5 +1,7 @@
 #include "toolsupport/colour/colour_tables.h"
 
+namespace toolsupport {
+
 namespace {
 
 std::array<uint16_t, 4096> MakeSquares() {
@@ -44,3 +46,5 @@ const uint8_t kHalftoneThresholds[64] = {
     8, 4,  11, 7,  8, 4,  11, 7,   //
     2, 14, 1,  13, 2, 14, 1,  13,  //
     10, 6, 9,  5,  10, 6, 9,  5};
+
+}  // namespace toolsupport

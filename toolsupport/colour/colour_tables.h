@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace toolsupport {
+
 // An 18-bit colour key: the top 6 bits of red, green and blue, red highest.
 inline constexpr int kColourKeyCount = 1 << 18;
 
@@ -52,3 +54,5 @@ void PutSystemColours(uint8_t* palette, int skipFirst = 0, int skipEnd = 0);
 
 // The 8 x 8 ordered-dither thresholds (0-15), indexed by row * 8 + column.
 extern const uint8_t kHalftoneThresholds[64];
+
+}  // namespace toolsupport

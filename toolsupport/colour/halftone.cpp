@@ -6,6 +6,8 @@
 
 #include "toolsupport/colour/colour_tables.h"
 
+namespace toolsupport {
+
 namespace {
 
 // `high` and `low` are scratch rows of width * 3 bytes.
@@ -91,3 +93,5 @@ void ConvertPixels32(int width, uint8_t* dest, const uint8_t* source, int height
     for (int x = 0; x < width; ++x, out += 3, in += 4) std::memcpy(out, in, 3);
   });
 }
+
+}  // namespace toolsupport

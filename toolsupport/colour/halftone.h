@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace toolsupport {
+
 // `source` is the first row, `pitch` the signed step between rows.
 void ConvertPixels8(int width, uint8_t* dest, const uint8_t* source, int height, ptrdiff_t pitch,
                     const uint8_t* palette);  // palette: 256 x R, G, B
 void ConvertPixels16(int width, uint8_t* dest, const uint8_t* source, int height, ptrdiff_t pitch);
 void ConvertPixels24(int width, uint8_t* dest, const uint8_t* source, int height, ptrdiff_t pitch);
 void ConvertPixels32(int width, uint8_t* dest, const uint8_t* source, int height, ptrdiff_t pitch);
+
+}  // namespace toolsupport

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace toolsupport {
+
 namespace {
 
 constexpr uint32_t kInputEnded = 65536;
@@ -123,3 +125,5 @@ toolsupport::Status NextPaletteFrame(PaletteInput& input, PaletteState& st, uint
   st.firstFrame = false;
   return {};
 }
+
+}  // namespace toolsupport

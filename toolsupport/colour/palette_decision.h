@@ -10,6 +10,8 @@
 #include "toolsupport/base/status.h"
 #include "toolsupport/colour/palette_steps.h"
 
+namespace toolsupport {
+
 // What the palette steps need of a picture input.
 class PaletteInput {
  public:
@@ -55,3 +57,5 @@ toolsupport::Status NextPaletteFrame(PaletteInput& input, PaletteState& state, u
 // the frames analysed, 65536 when the source ended, 0 when stopped.
 uint32_t AnalyzeColors(PaletteInput& analysis, const PaletteSwitches& switches, bool& frameWaiting,
                        uint8_t* palette);
+
+}  // namespace toolsupport

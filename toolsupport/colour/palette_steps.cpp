@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace toolsupport {
+
 void CountFrameColours(ColourHistogram& histogram, const ColourFrame& frame) {
   std::vector<uint8_t> unpacked(frame.bitsPerPixel == 4 ? frame.copyWidth : 0);
   const uint8_t* row = frame.pixels;
@@ -90,3 +92,5 @@ void FrameMapper::MapFrame(const PaletteSwitches& switches, const ColourFrame& f
     else RemapRow8(out, row, width, remap_.data());
   }
 }
+
+}  // namespace toolsupport

@@ -11,6 +11,8 @@
 #include "toolsupport/colour/colour_map.h"
 #include "toolsupport/colour/colour_reduce.h"
 
+namespace toolsupport {
+
 // The part of an input frame that a sub-frame covers.
 struct ColourFrame {
   const uint8_t* pixels = nullptr;  // top-left pixel
@@ -63,3 +65,5 @@ class FrameMapper {
   std::vector<uint8_t> remap_;         // empty until a paletted frame needs one
   std::unique_ptr<ColourCache> cache_; // made for the first true-colour frame
 };
+
+}  // namespace toolsupport

@@ -5,6 +5,8 @@
 
 #include "platform/system/little_endian.h"
 
+namespace toolsupport {
+
 namespace {
 
 // The largest count of one packet, for literal and repeated data alike.
@@ -213,3 +215,5 @@ bool EncodeFlicDeltaFlc(std::vector<uint8_t>& out, const uint8_t* previous, cons
   Patch16(out, start, lines);
   return true;
 }
+
+}  // namespace toolsupport

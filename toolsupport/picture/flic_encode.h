@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace toolsupport {
+
 // Chunk types of the published animation format.
 enum FlicChunkType : uint16_t {
   kFlicColour256 = 4,
@@ -28,3 +30,5 @@ bool EncodeFlicDeltaFli(std::vector<uint8_t>& out, const uint8_t* previous, cons
 // The changes from `previous` in 16-bit words, with line skips (needs an even width).
 bool EncodeFlicDeltaFlc(std::vector<uint8_t>& out, const uint8_t* previous, const uint8_t* frame, int width,
                         int height);
+
+}  // namespace toolsupport

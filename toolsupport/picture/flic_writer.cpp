@@ -5,6 +5,8 @@
 #include "toolsupport/picture/flic_encode.h"
 #include "toolsupport/base/paths.h"
 
+namespace toolsupport {
+
 using namespace toolsupport;
 
 namespace {
@@ -191,3 +193,5 @@ void FlicWriterFree(FlicWriter& w) {
   w.first = {};
   w.work = {};
 }
+
+}  // namespace toolsupport

@@ -10,6 +10,8 @@
 
 #include "toolsupport/io/buffered_file.h"
 
+namespace toolsupport {
+
 struct FlicWriter {
   toolsupport::BufferedFile file{64000};
   int width = 0, height = 0;
@@ -40,3 +42,5 @@ bool WriteFlicFrame(FlicWriter& writer, const uint8_t* palette, const uint8_t* p
 // file was not open). A failed write sets the error flag.
 int64_t CloseFlic(FlicWriter& writer);
 void FlicWriterFree(FlicWriter& writer);
+
+}  // namespace toolsupport

@@ -12,6 +12,8 @@
 #include "toolsupport/base/paths.h"
 #include "toolsupport/picture/graphics_inputs.h"
 
+namespace toolsupport {
+
 namespace {
 
 // A flic for no extension or ".flc", else the written format whose extension the name has.
@@ -240,3 +242,5 @@ int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> out, std::string* er
   if (error != nullptr) *error = why;
   return out->totalSize;
 }
+
+}  // namespace toolsupport

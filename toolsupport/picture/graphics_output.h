@@ -17,6 +17,8 @@
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
 
+namespace toolsupport {
+
 // 0 a flic; a series of pictures is the output number of their format (picture_formats.h), of
 // which the first are named here.
 enum GraphicsOutputKind { kOutputFlc = 0, kOutputBmp, kOutputJpg, kOutputTga, kOutputTif, kOutputPcx, kOutputGif };
@@ -98,3 +100,5 @@ bool FinishGraphicsOutput(GraphicsOutput& output, std::string* error = nullptr);
 // first name was given: the run is stopped. Once every name is given the run has succeeded, and
 // the stop signals are settled.
 int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> output, std::string* error = nullptr);
+
+}  // namespace toolsupport

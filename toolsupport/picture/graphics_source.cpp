@@ -82,8 +82,11 @@ bool FrameInput::Skip(int32_t count, const Progress& progress, std::array<uint8_
   return true;
 }
 
-Result<std::unique_ptr<GraphicsSource>> OpenGraphicsInput(const Progress& progress, const std::string& actionWord,
-                                                          const GraphicsSwitches& switches, const std::string& name) {
+namespace {
+
+Result<std::unique_ptr<GraphicsSource>> OpenSource(const Progress& progress, const std::string& actionWord,
+                                                   const GraphicsSwitches& switches, const std::string& name,
+                                                   bool outputFrame) {
   auto source = std::make_unique<GraphicsSource>();
   source->progress = progress;
   source->switches = switches;
@@ -134,7 +137,7 @@ Result<std::unique_ptr<GraphicsSource>> OpenGraphicsInput(const Progress& progre
   source->outputPitch = (source->outputWidth + 3) & ~3;
   CoverSubFrame(*source, source->inputWidth, source->inputHeight);
   const size_t rows = static_cast<size_t>((source->outputHeight + 3) & ~3);
-  source->outputFrame.assign(static_cast<size_t>(source->outputPitch) * rows, 0);
+  if (outputFrame) source->outputFrame.assign(static_cast<size_t>(source->outputPitch) * rows, 0);
 
   // Deep inputs of more than a few frames are halftoned before their palette is made.
   const bool halftone = (source->halftone == 0 && source->inputBitsPerPixel > 8 && source->frames > 9) ||
@@ -145,6 +148,18 @@ Result<std::unique_ptr<GraphicsSource>> OpenGraphicsInput(const Progress& progre
   }
   source->actionWord = actionWord.empty() ? "Processing" : actionWord;
   return Result<std::unique_ptr<GraphicsSource>>(std::move(source));
+}
+
+}  // namespace
+
+Result<std::unique_ptr<GraphicsSource>> OpenGraphicsInput(const Progress& progress, const std::string& actionWord,
+                                                          const GraphicsSwitches& switches, const std::string& name) {
+  return OpenSource(progress, actionWord, switches, name, true);
+}
+
+Result<std::unique_ptr<GraphicsSource>> OpenGraphicsEntry(const Progress& progress, const GraphicsSwitches& switches,
+                                                          const std::string& name) {
+  return OpenSource(progress, "", switches, name, false);
 }
 
 bool ReadGraphicsFrame(GraphicsSource& source) {

@@ -155,6 +155,11 @@ struct GraphicsSource {
 Result<std::unique_ptr<GraphicsSource>> OpenGraphicsInput(const Progress& progress, const std::string& actionWord,
                                                           const GraphicsSwitches& switches, const std::string& name);
 
+// The same for an input whose frames are only read with ReadGraphicsFrame (a list's entries,
+// opened for every frame): it gets no output frame.
+Result<std::unique_ptr<GraphicsSource>> OpenGraphicsEntry(const Progress& progress, const GraphicsSwitches& switches,
+                                                          const std::string& name);
+
 // Delivers the next 8-bit output frame and its palette: reads the input frame,
 // makes or copies the palette and maps the frame onto it. Stopped when the user asked
 // to stop; an error when the palette source could not be opened or the frame could

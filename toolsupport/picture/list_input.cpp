@@ -106,7 +106,7 @@ class ListInput : public FrameInput {
     if (listDepth > kMaxListDepth) return nullptr;
     // An entry that cannot be opened is skipped: its reason becomes a status line, not an
     // error that would end the run.
-    Result<std::unique_ptr<GraphicsSource>> opened = OpenGraphicsInput(progress_, "", switches, entry.name);
+    Result<std::unique_ptr<GraphicsSource>> opened = OpenGraphicsEntry(progress_, switches, entry.name);
     if (!opened.ok()) {
       // Every walk of the list meets the entry again; its reason is shown the first time.
       if (reported_.insert(entry.name).second) {

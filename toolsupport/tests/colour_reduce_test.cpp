@@ -8,24 +8,24 @@
 
 namespace {
 
-using Palette = std::array<uint8_t, kPaletteBytes>;
+using Palette = std::array<uint8_t, toolsupport::kPaletteBytes>;
 
-void Add(ColourHistogram& h, uint8_t r, uint8_t g, uint8_t b, uint64_t count) {
-  h.counts[KeyFromRgb8(r, g, b)] += count;
+void Add(toolsupport::ColourHistogram& h, uint8_t r, uint8_t g, uint8_t b, uint64_t count) {
+  h.counts[toolsupport::KeyFromRgb8(r, g, b)] += count;
 }
 
 std::array<uint8_t, 3> Entry(const Palette& p, int i) { return {p[i * 3], p[i * 3 + 1], p[i * 3 + 2]}; }
 
 TEST(SplitColorBox, SeparatesTwoClustersAndReordersKeysLowerSideFirst) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   // Two tight clusters far apart in red; the keys are listed interleaved.
-  std::vector<uint32_t> keys = {ColourKey(60, 10, 10), ColourKey(2, 10, 10), ColourKey(61, 10, 10),
-                                ColourKey(3, 10, 10)};
+  std::vector<uint32_t> keys = {toolsupport::ColourKey(60, 10, 10), toolsupport::ColourKey(2, 10, 10), toolsupport::ColourKey(61, 10, 10),
+                                toolsupport::ColourKey(3, 10, 10)};
   for (uint32_t k : keys) h.counts[k] = 5;
-  BoxSplit split = SplitColorBox(keys.data(), 4, h.counts.data());
+  toolsupport::BoxSplit split = toolsupport::SplitColorBox(keys.data(), 4, h.counts.data());
   ASSERT_EQ(split.splitCount, 2);
   EXPECT_EQ(std::set<uint32_t>(keys.begin(), keys.begin() + 2),
-            (std::set<uint32_t>{ColourKey(2, 10, 10), ColourKey(3, 10, 10)}));
+            (std::set<uint32_t>{toolsupport::ColourKey(2, 10, 10), toolsupport::ColourKey(3, 10, 10)}));
   // Each side's mean at 6 bits is 2.5 or 60.5: error 5 x (0.5^2 rounded to a whole step) per key.
   EXPECT_EQ(split.lowerError, 5u);
   EXPECT_EQ(split.upperError, 5u);
@@ -34,20 +34,20 @@ TEST(SplitColorBox, SeparatesTwoClustersAndReordersKeysLowerSideFirst) {
 }
 
 TEST(SplitColorBox, SmallBoxesSplitIntoTheirKeys) {
-  ColourHistogram h;
-  uint32_t two[2] = {ColourKey(63, 0, 16), ColourKey(1, 2, 3)};
-  BoxSplit split = SplitColorBox(two, 2, h.counts.data());
+  toolsupport::ColourHistogram h;
+  uint32_t two[2] = {toolsupport::ColourKey(63, 0, 16), toolsupport::ColourKey(1, 2, 3)};
+  toolsupport::BoxSplit split = toolsupport::SplitColorBox(two, 2, h.counts.data());
   EXPECT_EQ(split.splitCount, 1);
-  EXPECT_EQ(split.lowerColour, PackRgb(255, 0, 65));
-  EXPECT_EQ(split.upperColour, PackRgb(4, 8, 12));
-  uint32_t one[1] = {ColourKey(16, 16, 16)};
-  split = SplitColorBox(one, 1, h.counts.data());
+  EXPECT_EQ(split.lowerColour, toolsupport::PackRgb(255, 0, 65));
+  EXPECT_EQ(split.upperColour, toolsupport::PackRgb(4, 8, 12));
+  uint32_t one[1] = {toolsupport::ColourKey(16, 16, 16)};
+  split = toolsupport::SplitColorBox(one, 1, h.counts.data());
   EXPECT_EQ(split.lowerColour, split.upperColour);
   EXPECT_EQ(split.lowerError + split.upperError, 0u);
 }
 
 TEST(ReduceColors, SingleColourMakesOneColourAndStops) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   Add(h, 200, 100, 40, 1000);
   Palette p{};
   int reports = 0;
@@ -60,7 +60,7 @@ TEST(ReduceColors, SingleColourMakesOneColourAndStops) {
 }
 
 TEST(ReduceColors, FindsEveryDistinctColourWhenThereIsRoom) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   const uint8_t colours[5][3] = {{0, 0, 252}, {252, 0, 0}, {0, 252, 0}, {128, 128, 128}, {252, 252, 252}};
   for (auto& c : colours) Add(h, c[0], c[1], c[2], 10);
   Palette p{};
@@ -68,13 +68,13 @@ TEST(ReduceColors, FindsEveryDistinctColourWhenThereIsRoom) {
   std::set<std::array<uint8_t, 3>> found;
   for (int i = 0; i < 16; ++i) found.insert(Entry(p, i));
   for (auto& c : colours) {
-    uint8_t r = Expand6To8(c[0] >> 2), g = Expand6To8(c[1] >> 2), b = Expand6To8(c[2] >> 2);
+    uint8_t r = toolsupport::Expand6To8(c[0] >> 2), g = toolsupport::Expand6To8(c[1] >> 2), b = toolsupport::Expand6To8(c[2] >> 2);
     EXPECT_TRUE(found.count({r, g, b})) << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
   }
 }
 
 TEST(ReduceColors, WeighsByCountsBeyondThirtyTwoBits) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   // Three parts black to one part white, each count beyond what 32 bits hold.
   Add(h, 0, 0, 0, uint64_t{3} << 32);
   Add(h, 255, 255, 255, uint64_t{1} << 32);
@@ -84,7 +84,7 @@ TEST(ReduceColors, WeighsByCountsBeyondThirtyTwoBits) {
 }
 
 TEST(ReduceColors, PlacesNewColoursWhereThePaletteHeldSimilarOnes) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   Add(h, 252, 0, 0, 10);
   Add(h, 0, 0, 252, 10);
   Add(h, 0, 252, 0, 10);
@@ -101,37 +101,37 @@ TEST(ReduceColors, PlacesNewColoursWhereThePaletteHeldSimilarOnes) {
 }
 
 TEST(ReduceColors, ColoursOfReservedEntriesAreNotMadeAgain) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   Add(h, 0, 0, 0, 100);        // black: system entry 0, reserved
   Add(h, 100, 60, 200, 100);
   Palette p{};
-  PutSystemColours(p.data());
+  toolsupport::PutSystemColours(p.data());
   EXPECT_EQ(ReduceColors({}, 0, 10, 16, 0, h, p.data()), 1);
   EXPECT_EQ(Entry(p, 10), (std::array<uint8_t, 3>{100, 60, 200}));
   Palette onlyBlack{};
-  ColourHistogram black;
+  toolsupport::ColourHistogram black;
   Add(black, 0, 0, 0, 5);
   EXPECT_EQ(ReduceColors({}, 0, 10, 16, 0, black, onlyBlack.data()), 0);
 }
 
 TEST(ReduceColors, StopRequestEndsTheSplitting) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   for (int i = 0; i < 50; ++i) Add(h, i * 5, 255 - i * 5, i * 2, 10);
   Palette p{};
   const toolsupport::Progress stopping(nullptr, [] { return true; });
   EXPECT_EQ(ReduceColors(stopping, 0, 0, 256, 0, h, p.data()), 1);
-  ColourHistogram again;
+  toolsupport::ColourHistogram again;
   for (int i = 0; i < 50; ++i) Add(again, i * 5, 255 - i * 5, i * 2, 10);
   EXPECT_EQ(ReduceColors({}, 0, 0, 256, 0, again, p.data()), 50);
 }
 
 TEST(SystemReserves, ReserveSystemEntriesInsideTheRangeLeavingOneNewColour) {
   auto reserves = [](int q, int i, int d = 0) {
-    PaletteSwitches s;
+    toolsupport::PaletteSwitches s;
     s.colours = q;
     s.firstIndex = i;
     s.systemColours = d;
-    SystemReserves r = ReservesFor(s);
+    toolsupport::SystemReserves r = ReservesFor(s);
     return std::pair(r.low, r.high);
   };
   EXPECT_EQ(reserves(256, 0), std::pair(10, 10));
@@ -147,16 +147,16 @@ TEST(SystemReserves, ReserveSystemEntriesInsideTheRangeLeavingOneNewColour) {
 }
 
 TEST(MakeNewColours, SixteenColoursFromZeroKeepSystemColoursInTheFirstTen) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   for (int i = 0; i < 64; ++i) Add(h, i * 4, 255 - i * 4, 128, 1);
-  PaletteSwitches s;
+  toolsupport::PaletteSwitches s;
   s.colours = 16;
   s.firstIndex = 0;
   Palette p;
   p.fill(7);
   EXPECT_EQ(MakeNewColours({}, s, h, p.data()), 6);
   Palette system{};
-  PutSystemColours(system.data());
+  toolsupport::PutSystemColours(system.data());
   for (int e = 0; e < 10; ++e) EXPECT_EQ(Entry(p, e), Entry(system, e));
   for (int e = 10; e < 16; ++e) EXPECT_NE(Entry(p, e), (std::array<uint8_t, 3>{7, 7, 7})) << e;
   for (int e = 16; e < 246; ++e) EXPECT_EQ(Entry(p, e), (std::array<uint8_t, 3>{7, 7, 7})) << e;
@@ -164,15 +164,15 @@ TEST(MakeNewColours, SixteenColoursFromZeroKeepSystemColoursInTheFirstTen) {
 }
 
 TEST(MakeNewColours, TinyRangeDropsSystemColoursThatDoNotFit) {
-  ColourHistogram h;
+  toolsupport::ColourHistogram h;
   Add(h, 40, 200, 120, 9);
-  PaletteSwitches s;
+  toolsupport::PaletteSwitches s;
   s.colours = 3;
   s.firstIndex = 0;
   Palette p{};
   EXPECT_EQ(MakeNewColours({}, s, h, p.data()), 1);
   Palette system{};
-  PutSystemColours(system.data());
+  toolsupport::PutSystemColours(system.data());
   EXPECT_EQ(Entry(p, 0), Entry(system, 0));
   EXPECT_EQ(Entry(p, 1), Entry(system, 1));
   EXPECT_EQ(Entry(p, 2), (std::array<uint8_t, 3>{40, 200, 120}));

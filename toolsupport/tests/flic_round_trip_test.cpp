@@ -18,7 +18,7 @@ using toolsupport::GraphicsSwitches;
 
 void Write(const std::string& name, int w, int h, const std::vector<Frame>& frames,
            const std::vector<Palette>& palettes, int32_t rate) {
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   ASSERT_TRUE(CreateFlic(writer, name, w, h, rate));
   for (size_t i = 0; i < frames.size(); ++i) ASSERT_TRUE(WriteFlicFrame(writer, palettes[i].data(), frames[i].data()));
@@ -107,8 +107,8 @@ TEST(FlicRoundTrip, NewPaletteAtTheFrameWhereTheFlicPaletteChanges) {
     EXPECT_EQ(source->paletteState.newPalette, i == 0 || i == 30) << i;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        uint32_t want = PaletteKey(palettes[i].data(), frames[i][y * w + x]);
-        uint32_t got = PaletteKey(source->outputPalette.data(), source->outputFrame[y * source->outputPitch + x]);
+        uint32_t want = toolsupport::PaletteKey(palettes[i].data(), frames[i][y * w + x]);
+        uint32_t got = toolsupport::PaletteKey(source->outputPalette.data(), source->outputFrame[y * source->outputPitch + x]);
         ASSERT_EQ(got, want) << "frame " << i << " at " << x << "," << y;
       }
   }
@@ -124,7 +124,7 @@ TEST(FlicRoundTrip, TrueColourSeriesBecomesAFlicOfTheDeliveredFrames) {
     colours[i * 3] = static_cast<uint8_t>(i * 4), colours[i * 3 + 1] = static_cast<uint8_t>(i * 8),
     colours[i * 3 + 2] = static_cast<uint8_t>(255 - i);
   {
-    auto tga = CreateGraphicsOutput(0, nullptr, 100, w, h, w, frames, dir.File("t.tga")).Take();
+    auto tga = toolsupport::CreateGraphicsOutput(0, nullptr, 100, w, h, w, frames, dir.File("t.tga")).Take();
     ASSERT_TRUE(tga);
     for (int f = 0; f < frames; ++f) {
       Frame px(w * h);
@@ -138,7 +138,7 @@ TEST(FlicRoundTrip, TrueColourSeriesBecomesAFlicOfTheDeliveredFrames) {
   ASSERT_TRUE(source);
   ASSERT_EQ(source->frames, frames);
   EXPECT_EQ(source->inputBitsPerPixel, 24);
-  auto flc = CreateGraphicsOutput(0, nullptr, source->frameRate, source->outputPitch, source->outputHeight,
+  auto flc = toolsupport::CreateGraphicsOutput(0, nullptr, source->frameRate, source->outputPitch, source->outputHeight,
                                   source->outputWidth, source->frames, dir.File("out"))
                  .Take();
   ASSERT_TRUE(flc);
@@ -148,8 +148,8 @@ TEST(FlicRoundTrip, TrueColourSeriesBecomesAFlicOfTheDeliveredFrames) {
     // Every pixel keeps its colour: 40 colours fit the palette.
     for (int i = 0; i < w * h; ++i) {
       int index = source->outputFrame[i / w * source->outputPitch + i % w];
-      EXPECT_EQ(PaletteKey(source->outputPalette.data(), index),
-                PaletteKey(colours.data(), (i + static_cast<int>(delivered.size()) * 7) % 40));
+      EXPECT_EQ(toolsupport::PaletteKey(source->outputPalette.data(), index),
+                toolsupport::PaletteKey(colours.data(), (i + static_cast<int>(delivered.size()) * 7) % 40));
     }
     WriteGraphicsFrame(*flc, source->outputPalette.data(), source->outputFrame.data());
     delivered.push_back(source->outputFrame);

@@ -15,7 +15,7 @@ using namespace flictest;
 // Writes the frames (one palette for all unless given per frame) and returns the file's bytes.
 std::vector<uint8_t> WriteFlic(const std::string& name, int w, int h, const std::vector<Frame>& frames,
                                const std::vector<Palette>& palettes = {}, int32_t rate = 70) {
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   EXPECT_TRUE(CreateFlic(writer, name, w, h, rate));
   Palette one = Ramp(1);
@@ -31,7 +31,7 @@ std::vector<uint8_t> WriteFlic(const std::string& name, int w, int h, const std:
 
 TEST(FlicWriter, HeaderHoldsSizeCountsExactRateAndFrameOffsets) {
   ScratchDirectory dir;
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   ASSERT_TRUE(CreateFlic(writer, dir.File("clip"), 64, 48, -6667));  // ".flc" is added
   Palette p = Ramp(1);
@@ -66,7 +66,7 @@ TEST(FlicWriter, HeaderHoldsSizeCountsExactRateAndFrameOffsets) {
 
 TEST(FlicWriter, RefusesSizesItCannotWrite) {
   ScratchDirectory dir;
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   EXPECT_FALSE(CreateFlic(writer, dir.File("odd.flc"), 63, 48, 70));
   EXPECT_FALSE(CreateFlic(writer, dir.File("zero.flc"), 64, 0, 70));
@@ -88,7 +88,7 @@ TEST(FlicWriter, UnchangedFramesAreEmptyAndPaletteChunksCarryOnlyChanges) {
   ASSERT_EQ(frames.size(), 4u);
   // First frame: every palette entry in one packet, then the pixels.
   ASSERT_EQ(frames[0].chunks.size(), 2u);
-  EXPECT_EQ(frames[0].chunks[0].type, kFlicColour256);
+  EXPECT_EQ(frames[0].chunks[0].type, toolsupport::kFlicColour256);
   size_t c = frames[0].chunks[0].dataOffset;
   EXPECT_EQ(Le16(file, c), 1u);
   EXPECT_EQ(file[c + 2], 0);
@@ -128,7 +128,7 @@ TEST(FlicWriter, RingFrameRestoresTheFirstPalette) {
   Palette shown{};
   for (const FrameInfo& f : frames)
     for (const ChunkInfo& c : f.chunks)
-      if (c.type == kFlicColour256) ApplyColourChunk(file, c, shown);
+      if (c.type == toolsupport::kFlicColour256) ApplyColourChunk(file, c, shown);
   EXPECT_EQ(shown, first);
   EXPECT_EQ(frames[2].chunks.size(), 2u);
 }
@@ -143,12 +143,12 @@ TEST(FlicWriter, NoFramesMakeAHeaderOnly) {
 
 TEST(FlicWriter, StopsWithAWriteErrorBeyondTheLargestFrameCount) {
   ScratchDirectory dir;
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   ASSERT_TRUE(CreateFlic(writer, dir.File("long.flc"), 2, 1, 10));
   Palette p = Ramp(0);
   const uint8_t pixels[2][2] = {{1, 2}, {3, 4}};
-  for (uint32_t i = 0; i < kMaxFlicFrames; ++i) ASSERT_TRUE(WriteFlicFrame(writer, p.data(), pixels[i % 2]));
+  for (uint32_t i = 0; i < toolsupport::kMaxFlicFrames; ++i) ASSERT_TRUE(WriteFlicFrame(writer, p.data(), pixels[i % 2]));
   EXPECT_FALSE(writer.error);
   EXPECT_FALSE(WriteFlicFrame(writer, p.data(), pixels[0]));
   EXPECT_TRUE(writer.error);
@@ -162,7 +162,7 @@ TEST(FlicWriter, StopsWithAWriteErrorBeyondTheLargestFrameCount) {
 TEST(FlicWriter, WriteFailureWhileClosingIsReported) {
   ScratchDirectory dir;
   std::filesystem::create_symlink("/dev/full", dir.File("full.flc"));  // every write fails
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   ASSERT_TRUE(CreateFlic(writer, dir.File("full.flc"), 8, 2, 70));  // the header waits in the buffer
   Palette p = Ramp(0);
@@ -198,7 +198,7 @@ TEST(FlicWriter, IndependentReaderSeesTheSamePixels) {
     ASSERT_EQ(seen.size(), expected.size() + clip.frames[0].size());
     EXPECT_TRUE(std::equal(clip.frames[0].begin(), clip.frames[0].end(), seen.end() - clip.frames[0].size()));
   }
-  EXPECT_EQ(types, (std::set<uint16_t>{kFlicColour256, kFlicDeltaFlc, kFlicDeltaFli, kFlicByteRun, kFlicCopy}));
+  EXPECT_EQ(types, (std::set<uint16_t>{toolsupport::kFlicColour256, toolsupport::kFlicDeltaFlc, toolsupport::kFlicDeltaFli, toolsupport::kFlicByteRun, toolsupport::kFlicCopy}));
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ using Palette = std::array<uint8_t, 768>;
 // status of every failure.
 struct Outputs {
   std::vector<toolsupport::Status> failures;
-  std::unique_ptr<GraphicsOutput> Create(int flags, int32_t frameRate, int sourcePitch, int height, int width,
+  std::unique_ptr<toolsupport::GraphicsOutput> Create(int flags, int32_t frameRate, int sourcePitch, int height, int width,
                                          int32_t frameCount, const std::string& name,
                                          const platform::FileSet& inputs = {}) {
     auto made =
-        CreateGraphicsOutput(flags, ConfirmOverwrite, frameRate, sourcePitch, height, width, frameCount, name, inputs);
+        toolsupport::CreateGraphicsOutput(flags, toolsupport::ConfirmOverwrite, frameRate, sourcePitch, height, width, frameCount, name, inputs);
     if (!made.ok()) {
       failures.push_back(made.status());
       return nullptr;
@@ -120,16 +120,16 @@ TEST(GraphicsOutput, ExtensionChoosesTheKind) {
   Outputs reports;
   auto flc = reports.Create(0, 70, 8, 4, 8, 2, dir.File("anim"));
   ASSERT_TRUE(flc);
-  EXPECT_EQ(flc->kind, kOutputFlc);
+  EXPECT_EQ(flc->kind, toolsupport::kOutputFlc);
   EXPECT_EQ(flc->name, dir.File("anim.flc"));
   CloseGraphicsOutput(std::move(flc));
   EXPECT_TRUE(std::filesystem::exists(dir.File("anim.flc")));
 
-  const std::pair<const char*, GraphicsOutputKind> kinds[] = {{"a.Flc", kOutputFlc}, {"a.jpg", kOutputJpg},
-                                                              {"a.TIF", kOutputTif}, {"a.pcx", kOutputPcx},
-                                                              {"a.gif", kOutputGif}, {"a.bmp", kOutputBmp}};
+  const std::pair<const char*, toolsupport::GraphicsOutputKind> kinds[] = {{"a.Flc", toolsupport::kOutputFlc}, {"a.jpg", toolsupport::kOutputJpg},
+                                                              {"a.TIF", toolsupport::kOutputTif}, {"a.pcx", toolsupport::kOutputPcx},
+                                                              {"a.gif", toolsupport::kOutputGif}, {"a.bmp", toolsupport::kOutputBmp}};
   for (const auto& [name, kind] : kinds) {
-    auto out = reports.Create(kOutputOverwrite, 70, 8, 4, 8, 2, dir.File(name));
+    auto out = reports.Create(toolsupport::kOutputOverwrite, 70, 8, 4, 8, 2, dir.File(name));
     ASSERT_TRUE(out) << name;
     EXPECT_EQ(out->kind, kind) << name;
     out.reset();  // discarded
@@ -139,7 +139,7 @@ TEST(GraphicsOutput, ExtensionChoosesTheKind) {
   EXPECT_FALSE(reports.Create(0, 70, 8, 4, 8, 2, dir.File("a.xyz")));
   ASSERT_EQ(reports.failures.size(), 1u);
   EXPECT_EQ(reports.failures[0].messages(), std::vector<std::string>{"Unsupported output file type."});
-  EXPECT_FALSE(reports.Create(kOutputQuietUnknownType, 70, 8, 4, 8, 2, dir.File("b.xyz")));
+  EXPECT_FALSE(reports.Create(toolsupport::kOutputQuietUnknownType, 70, 8, 4, 8, 2, dir.File("b.xyz")));
   ASSERT_EQ(reports.failures.size(), 2u);  // an unknown type that says nothing
   EXPECT_TRUE(reports.failures[1].messages().empty());
   EXPECT_FALSE(reports.failures[1].stopped());
@@ -163,7 +163,7 @@ TEST(GraphicsOutput, ExistingFilesAreOverwrittenOnlyWhenAllowed) {
   ASSERT_EQ(reports.failures.size(), 2u);
   for (const toolsupport::Status& refused : reports.failures) EXPECT_TRUE(refused.stopped());
   EXPECT_EQ(ReadFileBytes(dir.File("old.flc")).size(), 4u);
-  auto out = reports.Create(kOutputOverwrite, 70, 8, 4, 8, 2, dir.File("old"));
+  auto out = reports.Create(toolsupport::kOutputOverwrite, 70, 8, 4, 8, 2, dir.File("old"));
   ASSERT_TRUE(out);
   CloseGraphicsOutput(std::move(out));
   EXPECT_EQ(ReadFileBytes(dir.File("old.flc")).size(), 128u);
@@ -188,7 +188,7 @@ TEST(GraphicsOutput, FailuresSayWhyAndReplaceNothing) {
 
   // A device named through a link is written in place; its failure leaves the link as it was.
   std::filesystem::create_symlink("/dev/full", dir.File("full.flc"));
-  auto full = reports.Create(kOutputOverwrite, 70, 8, 4, 8, 3, dir.File("full.flc"));
+  auto full = reports.Create(toolsupport::kOutputOverwrite, 70, 8, 4, 8, 3, dir.File("full.flc"));
   ASSERT_TRUE(full);
   WriteGraphicsFrame(*full, palette.data(), Pixels(8, 4, 8, 0).data());
   std::string why;
@@ -198,7 +198,7 @@ TEST(GraphicsOutput, FailuresSayWhyAndReplaceNothing) {
 
   // A series that stops part way replaces none of the old pictures and leaves no new one.
   std::ofstream(dir.File("part0.gif")) << "old";
-  auto series = reports.Create(kOutputOverwrite, 70, 8, 4, 8, 3, dir.File("part.gif"));
+  auto series = reports.Create(toolsupport::kOutputOverwrite, 70, 8, 4, 8, 3, dir.File("part.gif"));
   ASSERT_TRUE(series);
   WriteGraphicsFrame(*series, palette.data(), Pixels(8, 4, 8, 0).data());
   WriteGraphicsFrame(*series, palette.data(), Pixels(8, 4, 8, 1).data());
@@ -212,8 +212,8 @@ TEST(GraphicsOutput, FailuresSayWhyAndReplaceNothing) {
   std::ofstream(dir.File("in.flc")) << "in";
   inputs.Add(dir.File("in.flc"));
   inputs.Add(dir.File("part0.gif"));
-  EXPECT_FALSE(reports.Create(kOutputOverwrite, 70, 8, 4, 8, 3, dir.File("in"), inputs));
-  EXPECT_FALSE(reports.Create(kOutputOverwrite, 70, 8, 4, 8, 3, dir.File("part.gif"), inputs));
+  EXPECT_FALSE(reports.Create(toolsupport::kOutputOverwrite, 70, 8, 4, 8, 3, dir.File("in"), inputs));
+  EXPECT_FALSE(reports.Create(toolsupport::kOutputOverwrite, 70, 8, 4, 8, 3, dir.File("part.gif"), inputs));
   ASSERT_EQ(reports.failures.size(), 3u);
   EXPECT_EQ(reports.failures[1].message(), kSameFileMessage);
   EXPECT_EQ(reports.failures[2].message(), kSameFileMessage);

@@ -36,7 +36,7 @@ TEST(Halftone, HandComputedPatch) {
   in.Set(0, 3, {107, 101, 106}); // blue +9
   in.Set(3, 3, {91, 101, 106});  // blue -7
   std::vector<uint8_t> out(in.bytes.size());
-  ConvertPixels24(5, out.data(), in.bytes.data(), 4, 15);
+  toolsupport::ConvertPixels24(5, out.data(), in.bytes.data(), 4, 15);
   Picture result = in;
   result.bytes = out;
 
@@ -64,17 +64,17 @@ TEST(Halftone, DarkOrFlatAreasAndTinyPicturesAreCopied) {
   Picture dark(4, 4, {20, 20, 20});
   dark.Set(0, 0, {28, 28, 28});  // range 24 over three components, but nothing reaches 32
   std::vector<uint8_t> out(dark.bytes.size());
-  ConvertPixels24(4, out.data(), dark.bytes.data(), 4, 12);
+  toolsupport::ConvertPixels24(4, out.data(), dark.bytes.data(), 4, 12);
   EXPECT_EQ(out, dark.bytes);
 
   Picture flat(4, 4, {100, 150, 200});
-  ConvertPixels24(4, out.data(), flat.bytes.data(), 4, 12);
+  toolsupport::ConvertPixels24(4, out.data(), flat.bytes.data(), 4, 12);
   EXPECT_EQ(out, flat.bytes);
 
   Picture thin(2, 5, {98, 101, 106});
   thin.Set(0, 0, {98, 101, 112});
   std::vector<uint8_t> thinOut(thin.bytes.size());
-  ConvertPixels24(2, thinOut.data(), thin.bytes.data(), 5, 6);
+  toolsupport::ConvertPixels24(2, thinOut.data(), thin.bytes.data(), 5, 6);
   EXPECT_EQ(thinOut, thin.bytes);
 }
 
@@ -93,18 +93,18 @@ TEST(Halftone, InputDepthsGiveTheSameWorkingForm) {
     p32[i * 4] = b, p32[i * 4 + 1] = g, p32[i * 4 + 2] = r, p32[i * 4 + 3] = 0xEE;
   }
   std::vector<uint8_t> want(w * h * 3), got(w * h * 3);
-  ConvertPixels24(w, want.data(), p24.data(), h, w * 3);
-  ConvertPixels8(w, got.data(), p8.data(), h, w, palette.data());
+  toolsupport::ConvertPixels24(w, want.data(), p24.data(), h, w * 3);
+  toolsupport::ConvertPixels8(w, got.data(), p8.data(), h, w, palette.data());
   EXPECT_EQ(got, want);
-  ConvertPixels16(w, got.data(), p16.data(), h, w * 2);
+  toolsupport::ConvertPixels16(w, got.data(), p16.data(), h, w * 2);
   EXPECT_EQ(got, want);
-  ConvertPixels32(w, got.data(), p32.data(), h, w * 4);
+  toolsupport::ConvertPixels32(w, got.data(), p32.data(), h, w * 4);
   EXPECT_EQ(got, want);
 
   // The same picture stored bottom-up, read from its last row with a negative pitch.
   std::vector<uint8_t> flipped(p24.size());
   for (int y = 0; y < h; ++y) std::copy_n(&p24[y * w * 3], w * 3, &flipped[(h - 1 - y) * w * 3]);
-  ConvertPixels24(w, got.data(), flipped.data() + (h - 1) * w * 3, h, -w * 3);
+  toolsupport::ConvertPixels24(w, got.data(), flipped.data() + (h - 1) * w * 3, h, -w * 3);
   EXPECT_EQ(got, want);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Palette = std::array<uint8_t, kPaletteBytes>;
+using Palette = std::array<uint8_t, toolsupport::kPaletteBytes>;
 
 struct FakeFrame {
   int bits = 8;
@@ -18,7 +18,7 @@ struct FakeFrame {
 };
 
 // An input of prepared frames, width x height, rows of width * bytes per pixel.
-class FakeInput : public PaletteInput {
+class FakeInput : public toolsupport::PaletteInput {
  public:
   FakeInput(int width, int height, std::vector<FakeFrame> frames, std::vector<std::string>* reports)
       : width_(width), height_(height), frames_(std::move(frames)), reports_(reports) {}
@@ -29,9 +29,9 @@ class FakeInput : public PaletteInput {
     ++read_;
     return read_ == 1 || frames_[read_ - 1].palette != frames_[read_ - 2].palette;
   }
-  ColourFrame Frame() const override {
+  toolsupport::ColourFrame Frame() const override {
     const FakeFrame& f = frames_[read_ - 1];
-    return ColourFrame{f.pixels.data(), static_cast<ptrdiff_t>(width_ * f.bits / 8), f.bits, width_, height_, 0, 0,
+    return toolsupport::ColourFrame{f.pixels.data(), static_cast<ptrdiff_t>(width_ * f.bits / 8), f.bits, width_, height_, 0, 0,
                        f.palette.data()};
   }
   bool AtEnd() const override { return read_ == static_cast<int32_t>(frames_.size()); }
@@ -94,7 +94,7 @@ struct Outcome {
   std::vector<bool> newPalettes;
 };
 
-Outcome RunAll(FakeInput& input, PaletteState& state, int w, int h) {
+Outcome RunAll(FakeInput& input, toolsupport::PaletteState& state, int w, int h) {
   Outcome run;
   Palette palette{};
   std::vector<uint8_t> out(w * h);
@@ -113,7 +113,7 @@ TEST(PaletteDecision, EightBitInputPassesThroughWithDefaultSwitches) {
   for (int i = 0; i < 6; ++i) frames.push_back(Paletted(w, h, RandomPalette(i / 3), i));
   std::vector<std::string> reports;
   FakeInput input(w, h, frames, &reports);
-  PaletteState state;
+  toolsupport::PaletteState state;
   Outcome run = RunAll(input, state, w, h);
   ASSERT_EQ(run.frames.size(), 6u);
   for (int i = 0; i < 6; ++i) {
@@ -131,7 +131,7 @@ TEST(PaletteDecision, NewPaletteWhereTheInputPaletteChanges) {
   std::vector<FakeFrame> frames;
   for (int i = 0; i < 60; ++i) frames.push_back(Paletted(w, h, i < 30 ? first : second, i));
   FakeInput input(w, h, frames, nullptr);
-  PaletteState state;
+  toolsupport::PaletteState state;
   state.switches.paletteMode = 2;
   state.switches.systemColours = 2;
   Outcome run = RunAll(input, state, w, h);
@@ -141,8 +141,8 @@ TEST(PaletteDecision, NewPaletteWhereTheInputPaletteChanges) {
   // Each output pixel shows (at 6 bits) the colour of its input pixel.
   for (int i : {0, 29, 30, 59}) {
     for (int p = 0; p < w * h; ++p) {
-      uint32_t want = PaletteKey(frames[i].palette.data(), frames[i].pixels[p]);
-      uint32_t got = PaletteKey(run.palettes[i].data(), run.frames[i][p]);
+      uint32_t want = toolsupport::PaletteKey(frames[i].palette.data(), frames[i].pixels[p]);
+      uint32_t got = toolsupport::PaletteKey(run.palettes[i].data(), run.frames[i][p]);
       EXPECT_EQ(got, want) << "frame " << i << " pixel " << p;
     }
   }
@@ -152,7 +152,7 @@ TEST(PaletteDecision, SingleColourTrueColourInput) {
   const int w = 8, h = 8;
   std::vector<FakeFrame> frames(3, TrueColour(w, h, 200, 100, 40));
   FakeInput input(w, h, frames, nullptr);
-  PaletteState state;
+  toolsupport::PaletteState state;
   Outcome run = RunAll(input, state, w, h);
   ASSERT_EQ(run.frames.size(), 3u);
   EXPECT_EQ(run.newPalettes, (std::vector<bool>{true, false, false}));
@@ -171,13 +171,13 @@ TEST(PaletteDecision, SixteenColoursFromZeroPlaceSystemAndNewColours) {
     frame.pixels[i * 3 + 2] = static_cast<uint8_t>(255 - i / w * 30);
   }
   FakeInput input(w, h, {frame}, nullptr);
-  PaletteState state;
+  toolsupport::PaletteState state;
   state.switches.colours = 16;
   state.switches.firstIndex = 0;
   Outcome run = RunAll(input, state, w, h);
   ASSERT_EQ(run.frames.size(), 1u);
   Palette system{};
-  PutSystemColours(system.data());
+  toolsupport::PutSystemColours(system.data());
   const Palette& p = run.palettes[0];
   EXPECT_TRUE(std::equal(system.begin(), system.begin() + 30, p.begin()));
   EXPECT_TRUE(std::equal(system.begin() + 246 * 3, system.end(), p.begin() + 246 * 3));
@@ -199,7 +199,7 @@ TEST(PaletteDecision, IntervalsKeepTheAnalysisInStep) {
     frames.push_back(i < 10 ? TrueColour(w, h, 252, 0, 0) : i < 20 ? TrueColour(w, h, 0, 252, 0)
                                                                    : TrueColour(w, h, 0, 0, 252));
   FakeInput input(w, h, frames, nullptr);
-  PaletteState state;
+  toolsupport::PaletteState state;
   state.switches.interval = 10;
   state.switches.colours = 1;
   state.switches.systemColours = 2;
@@ -219,7 +219,7 @@ TEST(PaletteDecision, FailuresStopTheFrames) {
   std::vector<std::string> reports;
   FakeInput input(w, h, {TrueColour(w, h, 1, 2, 3)}, &reports);
   input.failAnalysis = true;
-  PaletteState state;
+  toolsupport::PaletteState state;
   Palette palette{};
   std::vector<uint8_t> out(w * h);
   const toolsupport::Status failed = NextPaletteFrame(input, state, palette.data(), out.data(), w);
@@ -227,7 +227,7 @@ TEST(PaletteDecision, FailuresStopTheFrames) {
 
   FakeInput stopped(w, h, {TrueColour(w, h, 1, 2, 3)}, &reports);
   stopped.stopAfter_ = static_cast<int>(reports.size()) + 1;  // stop during the analysis
-  PaletteState again;
+  toolsupport::PaletteState again;
   EXPECT_TRUE(NextPaletteFrame(stopped, again, palette.data(), out.data(), w).stopped());
 }
 

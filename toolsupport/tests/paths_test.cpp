@@ -42,7 +42,7 @@ TEST(Paths, FindExtension) {
       {"a/..", std::string::npos},
       {"", std::string::npos},
   };
-  for (const auto& [path, position] : cases) EXPECT_EQ(FindExtension(path), position) << path;
+  for (const auto& [path, position] : cases) EXPECT_EQ(toolsupport::FindExtension(path), position) << path;
 }
 
 TEST(Paths, AddPathSeparator) {
@@ -51,7 +51,7 @@ TEST(Paths, AddPathSeparator) {
   };
   for (const auto& [in, out] : cases) {
     std::string text = in;
-    AddPathSeparator(text);
+    toolsupport::AddPathSeparator(text);
     EXPECT_EQ(text, out) << in;
   }
 }
@@ -62,8 +62,8 @@ TEST(Paths, WithAndWithoutSeparator) {
       {"/x//", "/x/", "/x"},  {"rel", "rel/", "rel"},   {" a ", " a /", " a "},
   };
   for (const auto& [in, with, without] : cases) {
-    EXPECT_EQ(WithSeparator(in), with) << in;
-    EXPECT_EQ(WithoutSeparator(in), without) << in;
+    EXPECT_EQ(toolsupport::WithSeparator(in), with) << in;
+    EXPECT_EQ(toolsupport::WithoutSeparator(in), without) << in;
   }
 }
 
@@ -81,7 +81,7 @@ TEST_F(PathsTest, MakeFullPathResolvesAgainstTheCurrentDirectory) {
   };
   for (const auto& [in, out] : cases) {
     std::string path = in;
-    MakeFullPath(path);
+    toolsupport::MakeFullPath(path);
     EXPECT_EQ(path, out) << in;
   }
 }
@@ -92,22 +92,22 @@ TEST_F(PathsTest, EnterDirectoryTestsOrKeeps) {
   fs::current_path(dir_);
 
   std::string sub = " sub/ ";
-  EXPECT_TRUE(EnterDirectory(false, sub));
+  EXPECT_TRUE(toolsupport::EnterDirectory(false, sub));
   EXPECT_EQ(sub, dir_ + "/sub");
   EXPECT_EQ(fs::current_path().string(), dir_);  // only a test: nothing moved
 
   std::string plain = "plain";
-  EXPECT_FALSE(EnterDirectory(false, plain));
+  EXPECT_FALSE(toolsupport::EnterDirectory(false, plain));
   std::string missing = "missing";
-  EXPECT_FALSE(EnterDirectory(true, missing));
+  EXPECT_FALSE(toolsupport::EnterDirectory(true, missing));
   EXPECT_EQ(fs::current_path().string(), dir_);
 
   std::string keep = "sub";
-  EXPECT_TRUE(EnterDirectory(true, keep));
+  EXPECT_TRUE(toolsupport::EnterDirectory(true, keep));
   EXPECT_EQ(fs::current_path().string(), dir_ + "/sub");
 
   std::string here = "";
-  EXPECT_TRUE(EnterDirectory(false, here));
+  EXPECT_TRUE(toolsupport::EnterDirectory(false, here));
   EXPECT_EQ(here, dir_ + "/sub");
 }
 
@@ -129,20 +129,20 @@ TEST_F(PathsTest, ReducePathKeepsTheChosenParts) {
   };
   for (const Case& c : cases) {
     std::string path = c.path;
-    ReducePath(c.extension, c.name, c.directory, true, path);
+    toolsupport::ReducePath(c.extension, c.name, c.directory, true, path);
     EXPECT_EQ(path, c.expected) << c.path;
   }
   fs::current_path(dir_);
   std::string relative = "../" + fs::path(dir_).filename().string() + "/x.flc";
-  ReducePath(false, true, true, false, relative);
+  toolsupport::ReducePath(false, true, true, false, relative);
   EXPECT_EQ(relative, dir_ + "/x");
 }
 
 TEST_F(PathsTest, FileLengthOfFilesOnly) {
   WriteFile("five", "12345");
-  EXPECT_EQ(GetFileLength(dir_ + "/five"), 5u);
-  EXPECT_EQ(GetFileLength(dir_ + "/none"), 0u);
-  EXPECT_EQ(GetFileLength(dir_), 0u);
+  EXPECT_EQ(toolsupport::GetFileLength(dir_ + "/five"), 5u);
+  EXPECT_EQ(toolsupport::GetFileLength(dir_ + "/none"), 0u);
+  EXPECT_EQ(toolsupport::GetFileLength(dir_), 0u);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/system/report_channel.h"
 #include "testsupport/environment_guard.h"
 
+namespace toolsupport {
+
 class ReportCollector {
  public:
   using Answer = std::function<uint32_t(const platform::ReportRequest&)>;
@@ -53,3 +55,5 @@ class ReportCollector {
 };
 
 using testsupport::EnvironmentGuard;
+
+}  // namespace toolsupport

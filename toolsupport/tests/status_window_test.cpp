@@ -25,20 +25,20 @@ namespace {
 class StatusWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
-  void TearDown() override { ResetStatusWindowForTesting(); }
+  void TearDown() override { toolsupport::ResetStatusWindowForTesting(); }
 
   // The start of every tool: report switches off the command text, then the window.
   void StartTool(const std::string& switches) {
     std::string text = "in.flc out.vnt " + switches;
-    ReadReportSwitches(text);
+    toolsupport::ReadReportSwitches(text);
     ASSERT_EQ(text, "in.flc out.vnt ");
-    ASSERT_TRUE(CreateStatusWindow("V3.0k test", "VantC"));
+    ASSERT_TRUE(toolsupport::CreateStatusWindow("V3.0k test", "VantC"));
   }
 
   // The tests act as the user on the window, which the tools show only where a person sees it.
   static void Reset() {
-    ResetStatusWindowForTesting();
-    ShowStatusPanelWithoutViewerForTesting();
+    toolsupport::ResetStatusWindowForTesting();
+    toolsupport::ShowStatusPanelWithoutViewerForTesting();
   }
 
   static std::string ReportText(const platform::ReportRequest& request) {
@@ -54,40 +54,40 @@ void Later(int ms, std::function<void()> act) { QTimer::singleShot(ms, act); }
 
 TEST_F(StatusWindowTest, ReportSwitchesComeFirst) {
   std::string text = "a.vnt /L5 /#1234/#";
-  ReadReportSwitches(text);
-  EXPECT_EQ(ReportReceiverNumber(), 1234);
-  EXPECT_TRUE(CloseAtOnceRequested());
+  toolsupport::ReadReportSwitches(text);
+  EXPECT_EQ(toolsupport::ReportReceiverNumber(), 1234);
+  EXPECT_TRUE(toolsupport::CloseAtOnceRequested());
   EXPECT_EQ(text, "a.vnt /L5 ");
 
   text = "a.vnt /#";
-  ReadReportSwitches(text);
-  EXPECT_EQ(ReportReceiverNumber(), 0);
-  EXPECT_TRUE(CloseAtOnceRequested());
+  toolsupport::ReadReportSwitches(text);
+  EXPECT_EQ(toolsupport::ReportReceiverNumber(), 0);
+  EXPECT_TRUE(toolsupport::CloseAtOnceRequested());
 
   text = "a.vnt";
-  ReadReportSwitches(text);
-  EXPECT_EQ(ReportReceiverNumber(), 0);
-  EXPECT_FALSE(CloseAtOnceRequested());
+  toolsupport::ReadReportSwitches(text);
+  EXPECT_EQ(toolsupport::ReportReceiverNumber(), 0);
+  EXPECT_FALSE(toolsupport::CloseAtOnceRequested());
 }
 
 TEST_F(StatusWindowTest, SuccessfulBatchRunReportsAndClosesAtOnce) {
-  ReportCollector frontEnd;
+  toolsupport::ReportCollector frontEnd;
   ASSERT_TRUE(frontEnd.listening());
   StartTool("/#" + std::to_string(frontEnd.number()) + "/#");
-  platform::StatusPanel* panel = StatusPanelForTesting();
+  platform::StatusPanel* panel = toolsupport::StatusPanelForTesting();
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->IsVisible());  // hidden until the first status text
   EXPECT_EQ(panel->StatusText(), "Loading...");
   EXPECT_FALSE(panel->Widget()->windowIcon().isNull());  // the toolkit's icon
 
-  SetStatusText("Created out.vnt in 1 second.");
+  toolsupport::SetStatusText("Created out.vnt in 1 second.");
   EXPECT_TRUE(panel->IsVisible());
   EXPECT_EQ(panel->ButtonText(), "&Cancel");
-  MarkWorkCompleted();
-  FinishStatusWindow(!StatusCancelled());  // returns without anybody pressing "&Done"
+  toolsupport::MarkWorkCompleted();
+  toolsupport::FinishStatusWindow(!toolsupport::StatusCancelled());  // returns without anybody pressing "&Done"
 
-  EXPECT_EQ(StatusPanelForTesting(), nullptr);
-  EXPECT_EQ(StatusExitCode(), 0);
+  EXPECT_EQ(toolsupport::StatusPanelForTesting(), nullptr);
+  EXPECT_EQ(toolsupport::StatusExitCode(), 0);
   const auto requests = frontEnd.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].type, ReportRequestType::Data);
@@ -101,44 +101,44 @@ TEST_F(StatusWindowTest, DoneModeWaitsForTheButtonOrTheCloseBox) {
     Reset();
     platform::ScriptedDialogs dialogs;
     StartTool("");
-    SetStatusText("Created out.vnt.");
+    toolsupport::SetStatusText("Created out.vnt.");
     std::string buttonWhileWaiting;
     Later(50, [&] {
-      buttonWhileWaiting = StatusPanelForTesting()->ButtonText();
+      buttonWhileWaiting = toolsupport::StatusPanelForTesting()->ButtonText();
       if (useCloseBox) {
-        StatusPanelForTesting()->RequestClose();
+        toolsupport::StatusPanelForTesting()->RequestClose();
       } else {
-        StatusPanelForTesting()->ClickButton();
+        toolsupport::StatusPanelForTesting()->ClickButton();
       }
     });
-    FinishStatusWindow(true);
+    toolsupport::FinishStatusWindow(true);
     EXPECT_EQ(buttonWhileWaiting, "&Done");
-    EXPECT_EQ(StatusPanelForTesting(), nullptr);
+    EXPECT_EQ(toolsupport::StatusPanelForTesting(), nullptr);
     EXPECT_TRUE(dialogs.asked().empty());  // no cancel question in Done mode
   }
 }
 
 TEST_F(StatusWindowTest, CancelThroughTheButtonAsksThenClosesAtOnceAfterReporting) {
-  ReportCollector frontEnd;
+  toolsupport::ReportCollector frontEnd;
   platform::ScriptedDialogs dialogs;
   dialogs.Answer(DialogAnswer::No);
   dialogs.Answer(DialogAnswer::Yes);
   StartTool("/#" + std::to_string(frontEnd.number()));
-  SetStatusText("Compressing frame 3 of 10...");
+  toolsupport::SetStatusText("Compressing frame 3 of 10...");
 
-  StatusPanelForTesting()->ClickButton();
-  EXPECT_EQ(CurrentStatusText(), "Do you want to cancel? No.");
-  EXPECT_FALSE(StatusProgress().ShowAndCheck(toolsupport::ProgressKind::Status, "Compressing frame 4 of 10..."));
-  StatusPanelForTesting()->ClickButton();
-  EXPECT_TRUE(StatusCancelled());
-  EXPECT_NE(StatusPanelForTesting(), nullptr);  // the button alone never closes the window
+  toolsupport::StatusPanelForTesting()->ClickButton();
+  EXPECT_EQ(toolsupport::CurrentStatusText(), "Do you want to cancel? No.");
+  EXPECT_FALSE(toolsupport::StatusProgress().ShowAndCheck(toolsupport::ProgressKind::Status, "Compressing frame 4 of 10..."));
+  toolsupport::StatusPanelForTesting()->ClickButton();
+  EXPECT_TRUE(toolsupport::StatusCancelled());
+  EXPECT_NE(toolsupport::StatusPanelForTesting(), nullptr);  // the button alone never closes the window
   ASSERT_EQ(dialogs.asked().size(), 2u);
   EXPECT_EQ(dialogs.asked()[1].text, "Do you want to cancel?");
   EXPECT_EQ(dialogs.asked()[1].defaultAnswer, DialogAnswer::No);
   EXPECT_EQ(dialogs.asked()[1].caption, "VantC");
 
-  FinishStatusWindow(!StatusCancelled());  // no bare "/#", yet no waiting: the run failed
-  EXPECT_EQ(StatusExitCode(), 1);
+  toolsupport::FinishStatusWindow(!toolsupport::StatusCancelled());  // no bare "/#", yet no waiting: the run failed
+  EXPECT_EQ(toolsupport::StatusExitCode(), 1);
   const auto requests = frontEnd.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(ReportText(requests[0]),
@@ -146,23 +146,23 @@ TEST_F(StatusWindowTest, CancelThroughTheButtonAsksThenClosesAtOnceAfterReportin
 }
 
 TEST_F(StatusWindowTest, ReportStillGoesOutAfterTheWindowWasClosed) {
-  ReportCollector frontEnd;
+  toolsupport::ReportCollector frontEnd;
   platform::ScriptedDialogs dialogs;
   dialogs.Answer(DialogAnswer::No);
   dialogs.Answer(DialogAnswer::Yes);
   StartTool("/#" + std::to_string(frontEnd.number()));
-  SetStatusText("Working...");
+  toolsupport::SetStatusText("Working...");
 
-  StatusPanelForTesting()->RequestClose();
-  EXPECT_NE(StatusPanelForTesting(), nullptr);  // answered No: stays
-  EXPECT_FALSE(StatusCancelled());
-  StatusPanelForTesting()->RequestClose();
-  EXPECT_EQ(StatusPanelForTesting(), nullptr);
-  EXPECT_TRUE(StatusCancelled());
-  EXPECT_EQ(PumpMessages(), 1);
+  toolsupport::StatusPanelForTesting()->RequestClose();
+  EXPECT_NE(toolsupport::StatusPanelForTesting(), nullptr);  // answered No: stays
+  EXPECT_FALSE(toolsupport::StatusCancelled());
+  toolsupport::StatusPanelForTesting()->RequestClose();
+  EXPECT_EQ(toolsupport::StatusPanelForTesting(), nullptr);
+  EXPECT_TRUE(toolsupport::StatusCancelled());
+  EXPECT_EQ(toolsupport::PumpMessages(), 1);
 
-  SetStatusText("ignored without a window");
-  FinishStatusWindow(false);
+  toolsupport::SetStatusText("ignored without a window");
+  toolsupport::FinishStatusWindow(false);
   const auto requests = frontEnd.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(ReportText(requests[0]),
@@ -170,19 +170,19 @@ TEST_F(StatusWindowTest, ReportStillGoesOutAfterTheWindowWasClosed) {
 }
 
 TEST_F(StatusWindowTest, RestoringSendsTheNoticeOncePerRestore) {
-  ReportCollector frontEnd;
+  toolsupport::ReportCollector frontEnd;
   StartTool("/#" + std::to_string(frontEnd.number()));
-  SetStatusText("Working...");
-  platform::StatusPanel* panel = StatusPanelForTesting();
+  toolsupport::SetStatusText("Working...");
+  platform::StatusPanel* panel = toolsupport::StatusPanelForTesting();
   panel->Minimize();
-  PumpMessages();
+  toolsupport::PumpMessages();
   EXPECT_TRUE(frontEnd.requests().empty());  // minimising sends nothing
   panel->Restore();
-  PumpMessages();
+  toolsupport::PumpMessages();
   panel->Minimize();
-  PumpMessages();
+  toolsupport::PumpMessages();
   panel->Restore();
-  PumpMessages();
+  toolsupport::PumpMessages();
   const auto requests = frontEnd.requests();
   ASSERT_EQ(requests.size(), 2u);
   for (const auto& request : requests) {
@@ -196,10 +196,10 @@ TEST_F(StatusWindowTest, RestoringSendsTheNoticeOncePerRestore) {
 // A window of its own, on a clock the test moves; failures go to the tool's default window.
 TEST_F(StatusWindowTest, ProgressKindsTheQuarterSecondThrottleAndFailures) {
   using toolsupport::ProgressKind;
-  FakeClock clock(10000);
+  platform::FakeClock clock(10000);
   platform::ScriptedDialogs dialogs;
   {
-    StatusWindow window(clock);
+    toolsupport::StatusWindow window(clock);
     window.ShowPanelWithoutViewer();
     ASSERT_TRUE(window.Create("V3.0k test", "VantC"));
     const toolsupport::Progress progress = window.Progress();
@@ -216,12 +216,12 @@ TEST_F(StatusWindowTest, ProgressKindsTheQuarterSecondThrottleAndFailures) {
     clock.Advance(1);
     progress.Show(ProgressKind::Status, "now again");
     EXPECT_EQ(window.StatusText(), "now again");
-    EXPECT_EQ(CurrentStatusText(), "");  // the default window is another
+    EXPECT_EQ(toolsupport::CurrentStatusText(), "");  // the default window is another
 
     EXPECT_FALSE(progress.Cancelled());
     window.RequestStop();
     EXPECT_TRUE(progress.ShowAndCheck(ProgressKind::StatusNow, "still shown"));  // the stop stays asked for
-    EXPECT_FALSE(StatusCancelled());
+    EXPECT_FALSE(toolsupport::StatusCancelled());
   }
 
   StartTool("");
@@ -230,35 +230,35 @@ TEST_F(StatusWindowTest, ProgressKindsTheQuarterSecondThrottleAndFailures) {
   EXPECT_EQ(dialogs.asked()[0].text, "Error opening the input file.");
   EXPECT_EQ(dialogs.asked()[0].icon, platform::DialogIcon::Error);
   EXPECT_EQ(dialogs.asked()[0].caption, "VantC");
-  EXPECT_EQ(CurrentStatusText(), "Error opening the input file.");  // what the report will say
-  EXPECT_TRUE(StatusProgress().Cancelled());
+  EXPECT_EQ(toolsupport::CurrentStatusText(), "Error opening the input file.");  // what the report will say
+  EXPECT_TRUE(toolsupport::StatusProgress().Cancelled());
 
   // A stop asks the run to end without a box.
   Reset();
   StartTool("");
   ShowFailure(toolsupport::Status::Stopped());
-  EXPECT_TRUE(StatusCancelled());
+  EXPECT_TRUE(toolsupport::StatusCancelled());
   EXPECT_EQ(dialogs.asked().size(), 1u);
 }
 
 TEST_F(StatusWindowTest, LongTextsAreCutNotOverrun) {
   platform::ScriptedDialogs dialogs;
   StartTool("");
-  SetStatusText(std::string(200, 'x'));
-  EXPECT_EQ(CurrentStatusText(), std::string(95, 'x'));
-  EXPECT_EQ(StatusPanelForTesting()->StatusText(), std::string(95, 'x'));
+  toolsupport::SetStatusText(std::string(200, 'x'));
+  EXPECT_EQ(toolsupport::CurrentStatusText(), std::string(95, 'x'));
+  EXPECT_EQ(toolsupport::StatusPanelForTesting()->StatusText(), std::string(95, 'x'));
 
-  AskYesNo(true, std::string(93, 'q'));  // the answer would run past the end
-  EXPECT_EQ(CurrentStatusText(), std::string(93, 'q') + " N");
+  toolsupport::AskYesNo(true, std::string(93, 'q'));  // the answer would run past the end
+  EXPECT_EQ(toolsupport::CurrentStatusText(), std::string(93, 'q') + " N");
 
-  SetStatusText(std::string(94, 'a') + "\xC3\xA9");  // no half characters
-  EXPECT_EQ(CurrentStatusText(), std::string(94, 'a'));
+  toolsupport::SetStatusText(std::string(94, 'a') + "\xC3\xA9");  // no half characters
+  EXPECT_EQ(toolsupport::CurrentStatusText(), std::string(94, 'a'));
 }
 
 TEST_F(StatusWindowTest, PaintsStatusTextOnGrey) {
   StartTool("");
-  SetStatusText("Compressing frame 1 of 2...");
-  const QImage image = StatusPanelForTesting()->Snapshot();
+  toolsupport::SetStatusText("Compressing frame 1 of 2...");
+  const QImage image = toolsupport::StatusPanelForTesting()->Snapshot();
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(QColor(image.pixel(1, 1)), QColor(192, 192, 192));
   // Dark text pixels on the status line (above the button) and on the version line.
@@ -278,19 +278,19 @@ TEST_F(StatusWindowTest, PaintsStatusTextOnGrey) {
 // messages go to standard error and nothing waits for "&Done".
 TEST_F(StatusWindowTest, ConsoleFaceWhereNobodySeesTheWindow) {
   for (const char* platformName : {static_cast<const char*>(nullptr), "offscreen", "minimal"}) {
-    ResetStatusWindowForTesting();
-    EnvironmentGuard env;
+    toolsupport::ResetStatusWindowForTesting();
+    testsupport::EnvironmentGuard env;
     env.NoDisplay();
     env.Set("QT_QPA_PLATFORM", platformName);
-    ReportCollector frontEnd;
+    toolsupport::ReportCollector frontEnd;
     testing::internal::CaptureStderr();
     StartTool("/#" + std::to_string(frontEnd.number()));
-    EXPECT_EQ(StatusPanelForTesting(), nullptr);
-    SetStatusText("Analyzing in.flc...");
-    ShowMessage(false, "Created out.vnt.");
-    const bool overwrite = AskYesNo(true, "File out.vnt exists, overwrite?");
-    MarkWorkCompleted();
-    FinishStatusWindow(true);  // nothing to wait for
+    EXPECT_EQ(toolsupport::StatusPanelForTesting(), nullptr);
+    toolsupport::SetStatusText("Analyzing in.flc...");
+    toolsupport::ShowMessage(false, "Created out.vnt.");
+    const bool overwrite = toolsupport::AskYesNo(true, "File out.vnt exists, overwrite?");
+    toolsupport::MarkWorkCompleted();
+    toolsupport::FinishStatusWindow(true);  // nothing to wait for
     const std::string printed = testing::internal::GetCapturedStderr();
 
     const std::string shown = platformName ? platformName : "no display";
@@ -313,20 +313,20 @@ TEST_F(StatusWindowTest, ConsoleFaceWhereNobodySeesTheWindow) {
 // or the stop signal's, whatever the work shows while it stops.
 TEST_F(StatusWindowTest, TheReportCarriesWhatEndedTheRun) {
   platform::ScriptedDialogs dialogs;
-  ReportCollector frontEnd;
+  toolsupport::ReportCollector frontEnd;
   ASSERT_TRUE(frontEnd.listening());
   const std::string report = "/#" + std::to_string(frontEnd.number()) + "/#";
   StartTool(report);
-  SetStatusText("Searching for markers...");
+  toolsupport::SetStatusText("Searching for markers...");
   ShowFailure(toolsupport::Status::Error("Error opening file: a.vnt.\r\n\r\n  It is cut short."));
-  FinishStatusWindow(false);
+  toolsupport::FinishStatusWindow(false);
   Reset();
   StartTool(report);
-  SetStatusText("Loading...");
+  toolsupport::SetStatusText("Loading...");
   std::raise(SIGTERM);
-  EXPECT_TRUE(StatusCancelled());
+  EXPECT_TRUE(toolsupport::StatusCancelled());
   ShowStatusProgress(toolsupport::ProgressKind::StatusNow, "Vanting frame 3...");
-  FinishStatusWindow(false);
+  toolsupport::FinishStatusWindow(false);
   const auto requests = frontEnd.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(ReportText(requests[0]), Nul("VantC - V3.0k test\r\n  Error opening file: a.vnt. It is cut short."));
@@ -335,19 +335,19 @@ TEST_F(StatusWindowTest, TheReportCarriesWhatEndedTheRun) {
 
 TEST_F(StatusWindowTest, StopSignalCancelsAndEndsTheWait) {
   StartTool("");
-  SetStatusText("Working...");
+  toolsupport::SetStatusText("Working...");
   std::raise(SIGTERM);
-  EXPECT_TRUE(StatusCancelled());
+  EXPECT_TRUE(toolsupport::StatusCancelled());
   // Done mode ends by a signal as well.
   Reset();
   StartTool("");
-  SetStatusText("Done.");
-  MarkWorkCompleted();
+  toolsupport::SetStatusText("Done.");
+  toolsupport::MarkWorkCompleted();
   Later(50, [] { std::raise(SIGINT); });
-  FinishStatusWindow(true);
-  EXPECT_EQ(StatusPanelForTesting(), nullptr);
+  toolsupport::FinishStatusWindow(true);
+  EXPECT_EQ(toolsupport::StatusPanelForTesting(), nullptr);
   // Whoever sent it learns that the program was stopped, though its output was complete.
-  EXPECT_EQ(StatusExitCode(), 1);
+  EXPECT_EQ(toolsupport::StatusExitCode(), 1);
 }
 
 TEST_F(StatusWindowTest, ConfirmOverwriteAsksWheneverTheFileExists) {
@@ -356,15 +356,15 @@ TEST_F(StatusWindowTest, ConfirmOverwriteAsksWheneverTheFileExists) {
   const std::string name =
       (std::filesystem::temp_directory_path() / ("overwrite-" + std::to_string(getpid()))).string();
   std::filesystem::remove(name);
-  EXPECT_TRUE(ConfirmOverwrite(name));
+  EXPECT_TRUE(toolsupport::ConfirmOverwrite(name));
   EXPECT_TRUE(dialogs.asked().empty());
 
   std::fclose(std::fopen(name.c_str(), "w"));
   chmod(name.c_str(), 0);  // unreadable, but there
   dialogs.Answer(DialogAnswer::No);
   dialogs.Answer(DialogAnswer::Yes);
-  EXPECT_FALSE(ConfirmOverwrite(name));
-  EXPECT_TRUE(ConfirmOverwrite(name));
+  EXPECT_FALSE(toolsupport::ConfirmOverwrite(name));
+  EXPECT_TRUE(toolsupport::ConfirmOverwrite(name));
   ASSERT_EQ(dialogs.asked().size(), 2u);
   EXPECT_EQ(dialogs.asked()[0].text, "File " + name + " exists, overwrite?");
   EXPECT_EQ(dialogs.asked()[0].defaultAnswer, DialogAnswer::No);

@@ -40,7 +40,7 @@ TEST(Switches, NumberSwitchTable) {
   for (const NumberCase& c : cases) {
     std::string text = c.text;
     const int32_t defaultValue = c.letter == '#' ? 0 : 99;
-    EXPECT_EQ(GetNumberSwitch(defaultValue, c.letter, text), c.expected) << c.text;
+    EXPECT_EQ(toolsupport::GetNumberSwitch(defaultValue, c.letter, text), c.expected) << c.text;
     EXPECT_EQ(text, c.rest) << c.text;
   }
 }
@@ -68,7 +68,7 @@ TEST(Switches, FlagSwitchTable) {
   };
   for (const FlagCase& c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(GetFlagSwitch(c.letter, text), c.expected) << c.text;
+    EXPECT_EQ(toolsupport::GetFlagSwitch(c.letter, text), c.expected) << c.text;
     EXPECT_EQ(text, c.rest) << c.text;
   }
 }
@@ -96,7 +96,7 @@ TEST(Switches, TextSwitchTable) {
   for (const TextCase& c : cases) {
     std::string text = c.text;
     std::string value = "stale";
-    EXPECT_EQ(GetTextSwitch("default", value, c.letter, text), c.found) << c.text;
+    EXPECT_EQ(toolsupport::GetTextSwitch("default", value, c.letter, text), c.found) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
     EXPECT_EQ(text, c.rest) << c.text;
   }
@@ -105,18 +105,18 @@ TEST(Switches, TextSwitchTable) {
 TEST(Switches, ReportSwitchesComeOffBeforeTheToolsOwn) {
   // The front end appends " /#" + number, and one more bare "/#" for batch runs.
   std::string text = "\"in put.flc\" out.vnt /L5 /#1234/#";
-  EXPECT_EQ(GetNumberSwitch(0, '#', text), 1234);
-  EXPECT_TRUE(GetFlagSwitch('#', text));
-  EXPECT_EQ(GetNumberSwitch(0, 'L', text), 5);
-  EXPECT_FALSE(SwitchLeftOver(text));
+  EXPECT_EQ(toolsupport::GetNumberSwitch(0, '#', text), 1234);
+  EXPECT_TRUE(toolsupport::GetFlagSwitch('#', text));
+  EXPECT_EQ(toolsupport::GetNumberSwitch(0, 'L', text), 5);
+  EXPECT_FALSE(toolsupport::SwitchLeftOver(text));
   EXPECT_EQ(text, "\"in put.flc\" out.vnt  ");
 }
 
 TEST(Switches, LeftOverSeesOnlyUnquotedSwitchWords) {
-  EXPECT_FALSE(SwitchLeftOver("\"/home/ann/clip.flc\" out/x.vnt"));
-  EXPECT_TRUE(SwitchLeftOver("\"/home/ann/clip.flc\" /Z"));
-  EXPECT_TRUE(SwitchLeftOver("/N2147483648"));
-  EXPECT_FALSE(SwitchLeftOver(""));
+  EXPECT_FALSE(toolsupport::SwitchLeftOver("\"/home/ann/clip.flc\" out/x.vnt"));
+  EXPECT_TRUE(toolsupport::SwitchLeftOver("\"/home/ann/clip.flc\" /Z"));
+  EXPECT_TRUE(toolsupport::SwitchLeftOver("/N2147483648"));
+  EXPECT_FALSE(toolsupport::SwitchLeftOver(""));
 }
 
 }  // namespace

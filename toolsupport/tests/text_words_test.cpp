@@ -23,7 +23,7 @@ TEST(TextWords, TakeWordTable) {
   };
   for (const TakeCase& c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(TakeWord(text), c.word) << c.text;
+    EXPECT_EQ(toolsupport::TakeWord(text), c.word) << c.text;
     EXPECT_EQ(text, c.rest) << c.text;
   }
 }
@@ -40,7 +40,7 @@ TEST(TextWords, TakeArgumentTable) {
   };
   for (const TakeCase& c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(TakeArgument(text), c.word) << c.text;
+    EXPECT_EQ(toolsupport::TakeArgument(text), c.word) << c.text;
     EXPECT_EQ(text, c.rest) << c.text;
   }
 }
@@ -51,35 +51,35 @@ TEST(TextWords, TrimAndStripQuotes) {
   };
   for (const auto& [in, out] : strip) {
     std::string text = in;
-    StripQuotes(text);
+    toolsupport::StripQuotes(text);
     EXPECT_EQ(text, out) << in;
   }
   std::string high = " \t\xA0name\xA0\x01";  // bytes of 128 and above are not blanks
-  TrimText(high);
+  toolsupport::TrimText(high);
   EXPECT_EQ(high, "\xA0name\xA0");
   std::string leading = "  x  ";
-  TrimLeading(leading);
+  toolsupport::TrimLeading(leading);
   EXPECT_EQ(leading, "x  ");
 }
 
 TEST(TextWords, CaseFoldingTouchesAsciiLettersOnly) {
-  EXPECT_EQ(TrimBlanks("\t a b \r\n"), "a b");
-  EXPECT_EQ(LowerCase("VantCW.EXE \xC4\xD6"), "vantcw.exe \xC4\xD6");
+  EXPECT_EQ(toolsupport::TrimBlanks("\t a b \r\n"), "a b");
+  EXPECT_EQ(toolsupport::LowerCase("VantCW.EXE \xC4\xD6"), "vantcw.exe \xC4\xD6");
   const std::tuple<const char*, const char*, bool> pairs[] = {
       {"Vnttune", "VNTTUNE", true}, {"a.WAV", "A.wav", true}, {"ab", "abc", false},
       {"\xC4", "\xE4", false},  // beyond ASCII nothing is folded
   };
-  for (const auto& [a, b, equal] : pairs) EXPECT_EQ(EqualIgnoringCase(a, b), equal) << a << " " << b;
+  for (const auto& [a, b, equal] : pairs) EXPECT_EQ(toolsupport::EqualIgnoringCase(a, b), equal) << a << " " << b;
 }
 
 TEST(TextWords, AppendNumberWritesAtThePositionAndChains) {
   std::string text = "frame ";
-  size_t end = AppendNumber(-5, text);
+  size_t end = toolsupport::AppendNumber(-5, text);
   EXPECT_EQ(text, "frame -5");
-  end = AppendNumber(12, text, end);
+  end = toolsupport::AppendNumber(12, text, end);
   EXPECT_EQ(text, "frame -512");
   EXPECT_EQ(end, text.size());
-  AppendNumber(7, text, 6);  // cuts what stood there
+  toolsupport::AppendNumber(7, text, 6);  // cuts what stood there
   EXPECT_EQ(text, "frame 7");
 }
 
@@ -102,7 +102,7 @@ TEST(TextWords, ElapsedTimeAtItsBoundaries) {
   };
   for (const auto& [ms, words] : cases) {
     std::string text = "in ";
-    FormatElapsedTime(text, ms);
+    toolsupport::FormatElapsedTime(text, ms);
     EXPECT_EQ(text, std::string("in ") + words) << ms;
   }
 }

@@ -11,10 +11,10 @@
 namespace {
 
 TEST(ToolMemory, AlignedBlocksAndTheOutOfMemoryMessage) {
-  ResetStatusWindowForTesting();
+  toolsupport::ResetStatusWindowForTesting();
   platform::ScriptedDialogs dialogs;
   for (size_t size : {size_t{0}, size_t{1}, size_t{100}, size_t{4096}}) {
-    auto* block = static_cast<uint8_t*>(AllocAligned(size));
+    auto* block = static_cast<uint8_t*>(toolsupport::AllocAligned(size));
     ASSERT_NE(block, nullptr) << size;
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
     std::memset(block, 0xAB, size);
@@ -22,7 +22,7 @@ TEST(ToolMemory, AlignedBlocksAndTheOutOfMemoryMessage) {
   }
   EXPECT_TRUE(dialogs.asked().empty());
 
-  EXPECT_EQ(AllocAligned(SIZE_MAX - 1), nullptr);
+  EXPECT_EQ(toolsupport::AllocAligned(SIZE_MAX - 1), nullptr);
   ASSERT_EQ(dialogs.asked().size(), 1u);
   EXPECT_EQ(dialogs.asked()[0].text, "Error: ran out of memory!");
   EXPECT_EQ(dialogs.asked()[0].icon, platform::DialogIcon::Error);

@@ -25,10 +25,10 @@ using toolsupport::Status;
 class ToolRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetStatusWindowForTesting();
-    ShowStatusPanelWithoutViewerForTesting();
+    toolsupport::ResetStatusWindowForTesting();
+    toolsupport::ShowStatusPanelWithoutViewerForTesting();
   }
-  void TearDown() override { ResetStatusWindowForTesting(); }
+  void TearDown() override { toolsupport::ResetStatusWindowForTesting(); }
 };
 
 TEST_F(ToolRun, TheWorksOutcomeGivesTheExitCodeTheTextAndTheBoxes) {
@@ -50,14 +50,14 @@ TEST_F(ToolRun, TheWorksOutcomeGivesTheExitCodeTheTextAndTheBoxes) {
        1,
        {"Error opening: pal.bmp", "Error opening palette graphics file."}},
       {"stopped by the user", [](std::string&) { return Status::Stopped(); }, 1, {}},
-      {"out of memory", [](std::string&) -> Status { throw std::bad_alloc(); }, 1, {kOutOfMemoryMessage}},
+      {"out of memory", [](std::string&) -> Status { throw std::bad_alloc(); }, 1, {toolsupport::kOutOfMemoryMessage}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     platform::ScriptedDialogs dialogs;
     // The bare "/#" closes the window at once instead of waiting for "&Done".
-    const int exitCode = RunTool("in.flc out.flc /#", "V3.0k test", "PicPrW",
+    const int exitCode = toolsupport::RunTool("in.flc out.flc /#", "V3.0k test", "PicPrW",
                                  [&](const std::string& text, std::string& report) {
                                    EXPECT_EQ(text, "in.flc out.flc ");
                                    return c.work(report);
@@ -67,7 +67,7 @@ TEST_F(ToolRun, TheWorksOutcomeGivesTheExitCodeTheTextAndTheBoxes) {
     for (const auto& asked : dialogs.asked()) shown.push_back(asked.text);
     EXPECT_EQ(shown, c.boxes);
     if (c.exitCode == 0) {
-      EXPECT_EQ(CurrentStatusText(), "Created out.flc in 1 second.");
+      EXPECT_EQ(toolsupport::CurrentStatusText(), "Created out.flc in 1 second.");
     }
   }
 }
@@ -77,7 +77,7 @@ TEST_F(ToolRun, AnOutputTheWorkDidNotCommitIsRemoved) {
   testsupport::ScratchDirectory scratch;
   platform::ScriptedDialogs dialogs;
   const std::string kept = scratch / "kept.vnt", dropped = scratch / "dropped.vnt";
-  RunTool("/#", "V3.0k test", "VantC", [&](const std::string&, std::string&) {
+  toolsupport::RunTool("/#", "V3.0k test", "VantC", [&](const std::string&, std::string&) {
     OutputFile first(kept), second(dropped);
     std::ofstream(kept) << "done";
     std::ofstream(dropped) << "partial";

@@ -9,6 +9,8 @@
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/ui/status_window.h"
 
+namespace toolsupport {
+
 OutputConsent AskToWrite(const std::string& name, bool overwrite) {
   if (overwrite) return OutputConsent::kReplace;
   struct stat info {};
@@ -16,18 +18,20 @@ OutputConsent AskToWrite(const std::string& name, bool overwrite) {
   return ConfirmOverwrite(name) ? OutputConsent::kReplace : OutputConsent::kRefused;
 }
 
-toolsupport::Status CommitOutput(platform::FileReplacement& file, bool replace, const std::string& name) {
+Status CommitOutput(platform::FileReplacement& file, bool replace, const std::string& name) {
   int error = platform::CommitUnlessStopped(file, replace);
   if (error == EEXIST && !replace) {
     if (!ConfirmOverwrite(name)) {
       file.Abandon();
-      return toolsupport::Status::Stopped();
+      return Status::Stopped();
     }
     error = platform::CommitUnlessStopped(file, true);
   }
-  if (error == ECANCELED) return toolsupport::Status::Stopped();
-  if (error != 0) return toolsupport::Status::Error(toolsupport::FileErrorText("Error writing", name, error));
+  if (error == ECANCELED) return Status::Stopped();
+  if (error != 0) return Status::Error(FileErrorText("Error writing", name, error));
   // The output has its name: the run has succeeded, whatever signal comes now.
   platform::SettleStopSignals();
   return {};
 }
+
+}  // namespace toolsupport

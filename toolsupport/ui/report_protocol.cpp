@@ -4,6 +4,8 @@
 
 #include "platform/system/report_channel.h"
 
+namespace toolsupport {
+
 std::string BuildStatusReportText(const std::string& title, const std::string& versionLine,
                                   const std::string& statusText) {
   return title + " - " + versionLine + "\r\n  " + statusText;
@@ -31,3 +33,5 @@ ReceiverAnswer AskReportReceiver(int32_t receiver) {
 }
 
 bool ReceiverWantsReport(int32_t receiver) { return AskReportReceiver(receiver).wantsReport; }
+
+}  // namespace toolsupport

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace toolsupport {
+
 // The front end's caption starts with this.
 inline constexpr const char* kFrontEndCaption = "Vantrel for Windows";
 
@@ -27,3 +29,5 @@ struct ReceiverAnswer {
 };
 ReceiverAnswer AskReportReceiver(int32_t receiver);
 bool ReceiverWantsReport(int32_t receiver);
+
+}  // namespace toolsupport

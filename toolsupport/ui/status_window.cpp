@@ -15,6 +15,8 @@
 #include "toolsupport/ui/report_protocol.h"
 #include "toolsupport/base/switches.h"
 
+namespace toolsupport {
+
 namespace {
 
 constexpr const char* kCancelQuestion = "Do you want to cancel?";
@@ -297,3 +299,5 @@ void ResetStatusWindowForTesting() {
 platform::StatusPanel* StatusPanelForTesting() { return DefaultStatusWindow().Panel(); }
 void ShowStatusPanelWithoutViewerForTesting() { DefaultStatusWindow().ShowPanelWithoutViewer(); }
 const std::string& CurrentStatusText() { return DefaultStatusWindow().StatusText(); }
+
+}  // namespace toolsupport

@@ -26,6 +26,8 @@ namespace platform {
 class StatusPanel;
 }
 
+namespace toolsupport {
+
 // Status text and version line are cut to this many bytes.
 inline constexpr size_t kStatusTextLimit = 95;
 
@@ -162,3 +164,5 @@ platform::StatusPanel* StatusPanelForTesting();
 void ShowStatusPanelWithoutViewerForTesting();
 // The status text as it stands (kept also without a window, for the report).
 const std::string& CurrentStatusText();
+
+}  // namespace toolsupport

@@ -5,6 +5,10 @@
 
 #include "playback/vant.h"
 
+namespace toolsupport {
+
 // A 16-byte-aligned block, or null after showing "Error: ran out of memory!". A size of 0
 // gives a valid block too.
 void* AllocAligned(size_t size);
+
+}  // namespace toolsupport

@@ -5,6 +5,8 @@
 
 #include "toolsupport/ui/status_window.h"
 
+namespace toolsupport {
+
 void ShowFailure(const toolsupport::Status& status) {
   if (status.ok()) return;
   for (const std::string& message : status.messages()) ShowMessage(true, message);
@@ -36,3 +38,5 @@ int RunTool(std::string commandText, const std::string& versionLine, const std::
   FinishStatusWindow(completed);
   return StatusExitCode();
 }
+
+}  // namespace toolsupport

@@ -8,6 +8,8 @@
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/base/status.h"
 
+namespace toolsupport {
+
 inline constexpr const char* kOutOfMemoryMessage = "Error: ran out of memory!";
 
 // Shows each text of a failed status in the status window's message box and asks the run to
@@ -35,3 +37,5 @@ int RunToolWith(std::string commandText, const std::string& versionLine, const s
     return done;
   });
 }
+
+}  // namespace toolsupport

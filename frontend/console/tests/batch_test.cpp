@@ -172,7 +172,7 @@ TEST_F(BatchFiles, AReportEndsTheWaitAndCancelStopsBeforeTheNextLine) {
     EXPECT_EQ(window.batchfile()->toPlainText().toStdString(), "Current ==> vantc a\nrem after");
     // The player asks for this caption before it reports: it must read as the front end's.
     EXPECT_EQ(window.windowTitle().toStdString(), "Vantrel for Windows Batch Player: two.sbt");
-    tool_ = std::thread([number = window.reportNumber()] { SendStatusReport(number, "VantC - V3.0k\r\n  Done"); });
+    tool_ = std::thread([number = window.reportNumber()] { toolsupport::SendStatusReport(number, "VantC - V3.0k\r\n  Done"); });
   });
   EXPECT_TRUE(Echoed({"vantc a", "  VantC - V3.0k", "  Done", "rem after"}));
 

@@ -319,27 +319,27 @@ TEST_F(Launching, CommandTextsSurviveTheWayIntoTheTool) {
     for (const std::string& word : words) argv.push_back(word.c_str());
     std::string text = platform::BuildCommandText(static_cast<int>(argv.size()), argv.data());
 
-    EXPECT_EQ(GetNumberSwitch(0, '#', text), 1234);
-    EXPECT_TRUE(GetFlagSwitch('#', text));
+    EXPECT_EQ(toolsupport::GetNumberSwitch(0, '#', text), 1234);
+    EXPECT_TRUE(toolsupport::GetFlagSwitch('#', text));
     if (c.command.rfind("VantC", 0) == 0) {
       std::string hints, palette;
-      EXPECT_TRUE(GetTextSwitch("", hints, '@', text));
+      EXPECT_TRUE(toolsupport::GetTextSwitch("", hints, '@', text));
       EXPECT_EQ(hints, "*/tmp/x");
-      EXPECT_TRUE(GetTextSwitch("", palette, '&', text));
+      EXPECT_TRUE(toolsupport::GetTextSwitch("", palette, '&', text));
       EXPECT_EQ(palette, "my pal.bmp");
-      EXPECT_EQ(GetNumberSwitch(0, 'N', text), 240000);
-      EXPECT_EQ(GetNumberSwitch(0, 'K', text), -475);
-      EXPECT_EQ(GetNumberSwitch(0, 'A', text), 95);
-      EXPECT_EQ(GetNumberSwitch(-1, 'L', text), 0);
-      EXPECT_EQ(GetNumberSwitch(0, 'R', text), 22050);
-      EXPECT_TRUE(GetFlagSwitch('O', text));
+      EXPECT_EQ(toolsupport::GetNumberSwitch(0, 'N', text), 240000);
+      EXPECT_EQ(toolsupport::GetNumberSwitch(0, 'K', text), -475);
+      EXPECT_EQ(toolsupport::GetNumberSwitch(0, 'A', text), 95);
+      EXPECT_EQ(toolsupport::GetNumberSwitch(-1, 'L', text), 0);
+      EXPECT_EQ(toolsupport::GetNumberSwitch(0, 'R', text), 22050);
+      EXPECT_TRUE(toolsupport::GetFlagSwitch('O', text));
     } else if (c.command.rfind("AudPrW", 0) == 0) {
-      EXPECT_EQ(GetNumberSwitch(0, 'B', text), 16);
-      EXPECT_EQ(GetNumberSwitch(0, 'C', text), 1);
+      EXPECT_EQ(toolsupport::GetNumberSwitch(0, 'B', text), 16);
+      EXPECT_EQ(toolsupport::GetNumberSwitch(0, 'C', text), 1);
     }
-    EXPECT_FALSE(SwitchLeftOver(text)) << text;
+    EXPECT_FALSE(toolsupport::SwitchLeftOver(text)) << text;
     std::vector<std::string> names;
-    for (std::string name = TakeArgument(text); !name.empty(); name = TakeArgument(text)) {
+    for (std::string name = toolsupport::TakeArgument(text); !name.empty(); name = toolsupport::TakeArgument(text)) {
       names.push_back(name);
     }
     EXPECT_EQ(names, c.names);

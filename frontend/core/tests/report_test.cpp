@@ -87,11 +87,11 @@ TEST(ReportReceiving, TheEndpointAnswersTheCaptionAndTheTools) {
   ASSERT_TRUE(endpoint.listening());
   // The player asks first; the front end leaves the question unanswered, so it reports.
   std::atomic<bool> wanted = false;
-  std::thread player([&] { wanted = ReceiverWantsReport(endpoint.number()); });
+  std::thread player([&] { wanted = toolsupport::ReceiverWantsReport(endpoint.number()); });
   EXPECT_TRUE(frontend_testing::PumpEventsUntil([&] { return wanted.load(); }, 20000));
   player.join();
   std::atomic<bool> sent = false;
-  std::thread tool([&] { sent = SendStatusReport(endpoint.number(), "VantPlW - V3.0k\r\n  Played."); });
+  std::thread tool([&] { sent = toolsupport::SendStatusReport(endpoint.number(), "VantPlW - V3.0k\r\n  Played."); });
   EXPECT_TRUE(frontend_testing::PumpEventsUntil([&] { return frontEnd.console.lines().size() >= 2; }, 20000));
   tool.join();
   EXPECT_TRUE(sent);
@@ -117,7 +117,7 @@ TEST(ReportReceiving, ASilentSenderHoldsUpNobody) {
   ASSERT_GE(silent, 0);
 
   std::atomic<bool> laterAnswered = false, silentAnswered = false, done = false;
-  std::thread later([&] { laterAnswered = SendStatusReport(endpoint.number(), "Later\n  first"); });
+  std::thread later([&] { laterAnswered = toolsupport::SendStatusReport(endpoint.number(), "Later\n  first"); });
   std::thread quiet([&] {
     testsupport::WaitUntil([&] { return laterAnswered.load(); });
     const std::string text = "Silent\n  second";

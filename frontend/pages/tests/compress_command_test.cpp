@@ -188,7 +188,7 @@ TEST(CompressCommand, TheCompressorReadsEveryValueAndNameBack) {
       s, {"\"frame???.bmp*5-12\" \"/out dir/New_frame.vnt\"", "/v", "/tmp/vant hints"});
   std::string text = frontend_testing::TextTheToolReads(frontEnd, command);
 
-  EXPECT_EQ(GetNumberSwitch(0, '#', text), 77);
+  EXPECT_EQ(toolsupport::GetNumberSwitch(0, '#', text), 77);
   compressor::CompressorSwitches own;
   ASSERT_TRUE(compressor::ParseCompressorSwitches(text, own));
   EXPECT_EQ(own.regularTarget, -450);
@@ -210,10 +210,10 @@ TEST(CompressCommand, TheCompressorReadsEveryValueAndNameBack) {
   EXPECT_EQ(sound.rate, 16000);
   EXPECT_EQ(sound.bits, 16);
   EXPECT_EQ(sound.channels, 1);
-  EXPECT_FALSE(SwitchLeftOver(text)) << text;
-  EXPECT_EQ(TakeArgument(text), "frame???.bmp*5-12");
-  TrimText(text);
-  StripQuotes(text);
+  EXPECT_FALSE(toolsupport::SwitchLeftOver(text)) << text;
+  EXPECT_EQ(toolsupport::TakeArgument(text), "frame???.bmp*5-12");
+  toolsupport::TrimText(text);
+  toolsupport::StripQuotes(text);
   EXPECT_EQ(text, "/out dir/New_frame.vnt");
 }
 

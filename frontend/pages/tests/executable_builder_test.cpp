@@ -81,20 +81,20 @@ TEST(ExecutableBuilder, TheBinderReadsTheWordsBack) {
   frontEnd.notifyTargets.SetMain(9);
   const ExecutableBuild build = Build("/v/my clip.vnt", "/out dir", "my clip.exe", "\"my clip.vnt\" other", "/L /F10");
   std::string text = frontend_testing::TextTheToolReads(frontEnd, BuildBinderCommand(build, frontEnd.ProgramDirectory()));
-  EXPECT_EQ(GetNumberSwitch(0, '#', text), 9);
-  EXPECT_EQ(TakeArgument(text), "/opt/my vant/vantplw");
-  EXPECT_EQ(TakeArgument(text), "/out dir/my clip.exe");
-  EXPECT_EQ(TakeArgument(text), "/L /F10");
-  EXPECT_EQ(TakeArgument(text), "my clip.vnt");
-  EXPECT_EQ(TakeArgument(text), "other");
+  EXPECT_EQ(toolsupport::GetNumberSwitch(0, '#', text), 9);
+  EXPECT_EQ(toolsupport::TakeArgument(text), "/opt/my vant/vantplw");
+  EXPECT_EQ(toolsupport::TakeArgument(text), "/out dir/my clip.exe");
+  EXPECT_EQ(toolsupport::TakeArgument(text), "/L /F10");
+  EXPECT_EQ(toolsupport::TakeArgument(text), "my clip.vnt");
+  EXPECT_EQ(toolsupport::TakeArgument(text), "other");
   EXPECT_EQ(text, "");
   // No switches at all still leave an (empty) word for them.
   text = frontend_testing::TextTheToolReads(frontEnd, BuildBinderCommand(Build("/v/a.vnt", "/v", "a.exe", "a.vnt", ""), "/t/"));
-  GetNumberSwitch(0, '#', text);
-  EXPECT_EQ(TakeArgument(text), "/t/vantplw");
-  EXPECT_EQ(TakeArgument(text), "a.exe");
-  EXPECT_EQ(TakeArgument(text), "");
-  EXPECT_EQ(TakeArgument(text), "a.vnt");
+  toolsupport::GetNumberSwitch(0, '#', text);
+  EXPECT_EQ(toolsupport::TakeArgument(text), "/t/vantplw");
+  EXPECT_EQ(toolsupport::TakeArgument(text), "a.exe");
+  EXPECT_EQ(toolsupport::TakeArgument(text), "");
+  EXPECT_EQ(toolsupport::TakeArgument(text), "a.vnt");
 }
 
 class ExecutableBuilderWindow : public ::testing::Test {

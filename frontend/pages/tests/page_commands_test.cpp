@@ -158,7 +158,7 @@ TEST(PlayerSwitches, ThePlayerReadsEveryValueAndTheNameBack) {
   std::string text = frontend_testing::TextTheToolReads(frontEnd, command);
   ASSERT_FALSE(text.empty());
 
-  EXPECT_EQ(GetNumberSwitch(0, '#', text), 77);
+  EXPECT_EQ(toolsupport::GetNumberSwitch(0, '#', text), 77);
   PlayerOptions options;
   ASSERT_TRUE(ReadPlayerSwitches(text, options)) << text;
   EXPECT_EQ(options.loops, 3);
@@ -173,8 +173,8 @@ TEST(PlayerSwitches, ThePlayerReadsEveryValueAndTheNameBack) {
   EXPECT_EQ(tracks, (VANT_OPEN_TRACK_0 << 0) | (VANT_OPEN_TRACK_0 << 2));
   EXPECT_TRUE(options.openFlags & VANT_OPEN_PRELOAD);
   EXPECT_TRUE(options.openFlags & VANT_OPEN_INTERLACED);
-  TrimText(text);
-  StripQuotes(text);
+  toolsupport::TrimText(text);
+  toolsupport::StripQuotes(text);
   EXPECT_EQ(text, "/my videos/intro.vnt");
 }
 

@@ -155,8 +155,8 @@ TEST(SoundGraphicsCommand, TheToolsReadEveryValueAndNameBack) {
   sound.skipBytes = "44";
   std::string text = frontend_testing::TextTheToolReads(
       frontEnd, BuildSoundCommand(sound, {"\"my in.raw\" \"/out dir/New_in.wav\"", "16000"}));
-  EXPECT_EQ(GetNumberSwitch(0, '#', text), 55);
-  EXPECT_TRUE(GetFlagSwitch('O', text));
+  EXPECT_EQ(toolsupport::GetNumberSwitch(0, '#', text), 55);
+  EXPECT_TRUE(toolsupport::GetFlagSwitch('O', text));
   toolsupport::SoundSwitches read;
   toolsupport::ParseSoundSwitches(text, "RCBSETYDK", read);
   EXPECT_EQ(read.rate, 16000);
@@ -166,24 +166,24 @@ TEST(SoundGraphicsCommand, TheToolsReadEveryValueAndNameBack) {
   EXPECT_EQ(read.rawKind, 2);
   EXPECT_EQ(read.rawRate, 22050);
   EXPECT_EQ(read.skipBytes, 44);
-  EXPECT_FALSE(SwitchLeftOver(text)) << text;
-  EXPECT_EQ(TakeArgument(text), "my in.raw");
-  EXPECT_EQ(TakeArgument(text), "/out dir/New_in.wav");
+  EXPECT_FALSE(toolsupport::SwitchLeftOver(text)) << text;
+  EXPECT_EQ(toolsupport::TakeArgument(text), "my in.raw");
+  EXPECT_EQ(toolsupport::TakeArgument(text), "/out dir/New_in.wav");
 
   GraphicsSettings graphics;
   graphics.paletteName = "/pals/my pal.bmp", graphics.overwrite = true, graphics.frameRateOverride = true;
   graphics.frameRateOverrideNum = "-70", graphics.end = true, graphics.endNum = "9", graphics.halftone = 2;
   text = frontend_testing::TextTheToolReads(
       frontEnd, BuildGraphicsCommand(graphics, {"\"clip.avi\" \"New_clip.flc\"", "/pics"}));
-  EXPECT_EQ(GetNumberSwitch(0, '#', text), 55);
-  EXPECT_TRUE(GetFlagSwitch('O', text));
-  EXPECT_EQ(GetNumberSwitch(0, 'F', text), -70);
+  EXPECT_EQ(toolsupport::GetNumberSwitch(0, '#', text), 55);
+  EXPECT_TRUE(toolsupport::GetFlagSwitch('O', text));
+  EXPECT_EQ(toolsupport::GetNumberSwitch(0, 'F', text), -70);
   const toolsupport::GraphicsSwitches read2 = toolsupport::ParseGraphicsSwitches(text);
   EXPECT_EQ(read2.paletteSource, "/pals/my pal.bmp");
   EXPECT_EQ(read2.end, 9);
   EXPECT_EQ(read2.halftone, 2);
-  EXPECT_FALSE(SwitchLeftOver(text)) << text;
-  EXPECT_EQ(TakeArgument(text), "clip.avi");
+  EXPECT_FALSE(toolsupport::SwitchLeftOver(text)) << text;
+  EXPECT_EQ(toolsupport::TakeArgument(text), "clip.avi");
 }
 
 TEST(SoundGraphicsCommand, DefaultsResetTheOptionsButNotTheFileList) {

@@ -16,7 +16,7 @@ TEST(Clock, RealClockNeverGoesBackAndSleepAdvancesIt) {
 // What tests give the modules: sleeping moves it, past the 32-bit fold, and the system clock
 // runs on untouched.
 TEST(Clock, AGivenClockServesNowAndSleepWhileTheSystemClockRunsOn) {
-  FakeClock fake((uint64_t{1} << 32) + 5);
+  platform::FakeClock fake((uint64_t{1} << 32) + 5);
   platform::Clock& clock = fake;
   EXPECT_EQ(clock.Now(), (uint64_t{1} << 32) + 5);
   const uint64_t before = platform::NowMilliseconds();

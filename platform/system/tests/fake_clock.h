@@ -4,6 +4,8 @@
 
 #include "platform/system/clock.h"
 
+namespace platform {
+
 class FakeClock : public platform::Clock {
  public:
   explicit FakeClock(uint64_t start = 1000) : now_(start) {}
@@ -18,3 +20,5 @@ class FakeClock : public platform::Clock {
  private:
   uint64_t now_;
 };
+
+}  // namespace platform

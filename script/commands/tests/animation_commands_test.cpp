@@ -22,7 +22,7 @@ constexpr uint8_t kBackground = 9;
 
 // 16 x 8 frames, a millisecond apart, that bring one palette: "three" shows colours 1, 2 and 3,
 // "pattern" x + 16 y at (x, y), "holes" the text transparent colour (128) left and 5 right.
-void WriteVideos(const ScriptRunner& runner) {
+void WriteVideos(const script::ScriptRunner& runner) {
   std::map<std::string, std::vector<Picture>> videos;
   for (uint8_t color : {1, 2, 3}) videos["three"].emplace_back(16, 8, color);
   Picture& pattern = videos["pattern"].emplace_back(16, 8);
@@ -41,25 +41,25 @@ script::Palette AsPalette(const ColorTable& table) {
 }
 
 // Runs the script with each name written "@name" in the scratch directory.
-std::string Here(const ScriptRunner& runner, std::string script) {
+std::string Here(const script::ScriptRunner& runner, std::string script) {
   for (size_t at = script.find("\"@"); at != std::string::npos; at = script.find("\"@", at)) {
     script.replace(at + 1, 1, runner.File(""));
   }
   return script;
 }
-ScriptRun RunHere(const ScriptRunner& runner, const std::string& script) { return runner.Run(Here(runner, script)); }
+script::ScriptRun RunHere(const script::ScriptRunner& runner, const std::string& script) { return runner.Run(Here(runner, script)); }
 
-uint8_t WindowPixel(const ScriptRun& run, int32_t x, int32_t y) {
+uint8_t WindowPixel(const script::ScriptRun& run, int32_t x, int32_t y) {
   return script::GetPixel(run.context->screen.window.Canvas(), x, y);
 }
-uint8_t BitmapPixel(const ScriptRun& run, int number, int32_t x, int32_t y) {
+uint8_t BitmapPixel(const script::ScriptRun& run, int number, int32_t x, int32_t y) {
   const script::Bitmap* bitmap = run.context->screen.bitmaps.Get(number - script::kBitmapNumberBase);
   return bitmap != nullptr ? script::GetPixel(bitmap->Canvas(), x, y) : 0;
 }
 
 // The frames that playbacks show, 1-based, one digit each; a key is queued after the nth frame.
 struct ShownFrames {
-  explicit ShownFrames(ScriptRunner& runner, std::map<size_t, int> keys = {}) : runner_(runner) {
+  explicit ShownFrames(script::ScriptRunner& runner, std::map<size_t, int> keys = {}) : runner_(runner) {
     ClearPlayerKeys();
     runner.playbackHook = [this, keys](VantVideo& video, bool ended) {
       if (ended) return;
@@ -74,11 +74,11 @@ struct ShownFrames {
   std::string frames;
 
  private:
-  ScriptRunner& runner_;
+  script::ScriptRunner& runner_;
 };
 
 TEST(ScriptAnimations, PlayingWithEachOption) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
   const script::Palette video = AsPalette(TestPalette());
   const script::Palette start = script::StartPalette();
@@ -118,7 +118,7 @@ TEST(ScriptAnimations, PlayingWithEachOption) {
   for (const PlayCase& c : cases) {
     SCOPED_TRACE(c.name);
     ShownFrames shown(runner, c.keys);
-    const ScriptRun run = RunHere(runner, "screengraphics ok 64 48\nscreenfadespeed 0\nscreenclear 9\n" + c.play + "\n");
+    const script::ScriptRun run = RunHere(runner, "screengraphics ok 64 48\nscreenfadespeed 0\nscreenclear 9\n" + c.play + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(shown.frames, c.frames);
     EXPECT_EQ(run.Variable("R"), c.result);
@@ -134,7 +134,7 @@ TEST(ScriptAnimations, PlayingWithEachOption) {
     const VantBuffer& buffer = *PlayerBuffer();
     for (int32_t x : {8, 16}) seen += std::to_string(buffer.pixels[4 * buffer.pitch + x]) + " ";
   };
-  const ScriptRun overlay = RunHere(runner, "screengraphics ok 64 48\nscreenclear 9\nanimationplay r 8 4 1 256 \"@holes\"\n");
+  const script::ScriptRun overlay = RunHere(runner, "screengraphics ok 64 48\nscreenclear 9\nanimationplay r 8 4 1 256 \"@holes\"\n");
   runner.playbackHook = nullptr;
   ASSERT_EQ(overlay.exitCode, 0) << overlay.LastBox();
   EXPECT_EQ(seen, "9 5 9 5 ");  // after the frame, and when the playback ends
@@ -143,7 +143,7 @@ TEST(ScriptAnimations, PlayingWithEachOption) {
 }
 
 // A run's clock that a sound device plays along: 10 bytes a millisecond.
-class PlayingDeviceClock : public FakeClock {
+class PlayingDeviceClock : public platform::FakeClock {
  public:
   explicit PlayingDeviceClock(FakeSoundDevice& device) : device_(device) {}
   void Sleep(uint32_t ms) override {
@@ -160,7 +160,7 @@ class PlayingDeviceClock : public FakeClock {
 // and its sound with it, so its last frame's sound plays out first; a slot's video stays open
 // and goes on sounding; Escape stops at once.
 TEST(ScriptAnimations, PlaybacksKeepTimeAndPlayTheirSoundOut) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   std::vector<Picture> pictures;
   for (uint8_t color : {1, 2, 3}) pictures.emplace_back(16, 8, color);
   WriteCodedVideo(runner.File("slow.vnt"), {pictures, std::vector<ColorTable>(3, TestPalette()), -5000});  // 50 ms
@@ -186,8 +186,8 @@ TEST(ScriptAnimations, PlaybacksKeepTimeAndPlayTheirSoundOut) {
     ShownFrames shown(runner, c.keys);
     FakeSoundDevice device;
     PlayingDeviceClock clock(device);
-    ScriptRun run;
-    run.context = ScriptRunner::NewContext(clock);
+    script::ScriptRun run;
+    run.context = script::ScriptRunner::NewContext(clock);
     const uint64_t start = clock.Now();
     runner.RunIn(run, Here(runner, "screengraphics ok 32 16\n" + std::string(c.play) + "\n"));
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
@@ -200,7 +200,7 @@ TEST(ScriptAnimations, PlaybacksKeepTimeAndPlayTheirSoundOut) {
 // A video too large for the pictures its playback needs is not played: the memory for them
 // cannot be had, so the command fails and the window is left as it was.
 TEST(ScriptAnimations, AVideoTooLargeForItsPicturesIsNotPlayed) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
   {
     // "three" with a header that claims 40000 x 40000 pixels: more than the library opens.
@@ -212,7 +212,7 @@ TEST(ScriptAnimations, AVideoTooLargeForItsPicturesIsNotPlayed) {
   for (const char* options : {"0", "16", "256", "400"}) {
     SCOPED_TRACE(options);
     ShownFrames shown(runner);
-    const ScriptRun run = RunHere(runner, "screengraphics ok 64 48\nscreenclear 9\nanimationopen a 0 \"@three\"\n"
+    const script::ScriptRun run = RunHere(runner, "screengraphics ok 64 48\nscreenclear 9\nanimationopen a 0 \"@three\"\n"
                                           "animationplay r 0 0 1 " + std::string(options) + " \"@three\"\n"
                                           "animationplay s 0 0 1 " + std::string(options) + " a\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
@@ -226,10 +226,10 @@ TEST(ScriptAnimations, AVideoTooLargeForItsPicturesIsNotPlayed) {
 
 // A slot played goes on from the frame after the last one shown, decoding where it did.
 TEST(ScriptAnimations, APlayedSlotContinuesWhereItWas) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
   ShownFrames shown(runner, std::map<size_t, int>{{3, 27}});
-  const ScriptRun run = RunHere(runner,
+  const script::ScriptRun run = RunHere(runner,
       "screengraphics ok 64 48\nscreenclear 9\nanimationopen a 0 \"@three\"\nbitmapalloc b 16 8\n"
       "animationtobitmap a b\nanimationadvance a\n"
       "animationplay r 8 4 1 4 a\nbitmapgetpixel p1 b 0 0\n"
@@ -253,7 +253,7 @@ TEST(ScriptAnimations, APlayedSlotContinuesWhereItWas) {
 // current, until the next advance starts it again; one with a ring frame steps on to the ring
 // frame, which shows the first picture.
 TEST(ScriptAnimations, AdvancingHoldsTheLastFrameOnceThenWraps) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   std::vector<Picture> pictures;
   for (uint8_t color : {1, 2, 3}) pictures.emplace_back(16, 8, color);
   for (bool ring : {false, true}) {
@@ -285,7 +285,7 @@ TEST(ScriptAnimations, AdvancingHoldsTheLastFrameOnceThenWraps) {
       read.replace(read.find('#'), 1, std::to_string(i));
       script += "animationadvancenopalette a\n" + read + "\n";
     }
-    const ScriptRun run = RunHere(runner, script);
+    const script::ScriptRun run = RunHere(runner, script);
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     std::string shown;
     for (int i = 0; i < c.advances; ++i) shown += run.Variable("P" + std::to_string(i));
@@ -297,7 +297,7 @@ TEST(ScriptAnimations, AdvancingHoldsTheLastFrameOnceThenWraps) {
 // With palette, a frame's palette goes into the window, or into the bitmap, which holds one
 // only after a frame that brought one; without, both keep theirs.
 TEST(ScriptAnimations, AdvancingTakesPalettesWhenAsked) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
   const script::Palette video = AsPalette(TestPalette());
   const script::Palette start = script::StartPalette();
@@ -317,7 +317,7 @@ TEST(ScriptAnimations, AdvancingTakesPalettesWhenAsked) {
   };
   for (const PaletteCase& c : cases) {
     SCOPED_TRACE(c.steps);
-    const ScriptRun run = RunHere(runner, "screengraphics ok 32 16\nanimationopen a 0 \"@three\"\n"
+    const script::ScriptRun run = RunHere(runner, "screengraphics ok 32 16\nanimationopen a 0 \"@three\"\n"
                                           "bitmapalloc b 16 8\nanimationtobitmap a b\n" + std::string(c.steps) + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_TRUE(run.context->screen.palette.Colors() == *c.window);
@@ -331,10 +331,10 @@ TEST(ScriptAnimations, AdvancingTakesPalettesWhenAsked) {
 
 // The lists name the open slots, a video by its base name cut to 8 characters.
 TEST(ScriptAnimations, ListsNameTheOpenSlots) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
   std::filesystem::copy_file(runner.File("three.vnt"), runner.File("a_long_video.vnt"));
-  const ScriptRun run = RunHere(runner,
+  const script::ScriptRun run = RunHere(runner,
       "screengraphics ok 64 48\nanimationopen a 0 \"@three\"\nanimationopen b 0 \"@a_long_video\"\n"
       "animationclose a\nbitmapalloc c 5 7\ndebugfile \"@trace.txt\"\nanimationlist\nbitmaplist\n");
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
@@ -347,12 +347,12 @@ TEST(ScriptAnimations, ListsNameTheOpenSlots) {
 // A video named without an extension is opened as named when that file exists, also when
 // played whole or loaded into bitmaps; otherwise ".vnt" is tried.
 TEST(ScriptAnimations, AFileWithoutExtensionIsOpenedAsNamed) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
   std::filesystem::copy_file(runner.File("pattern.vnt"), runner.File("bare"));
   std::filesystem::copy_file(runner.File("three.vnt"), runner.File("bare.vnt"));
   ShownFrames shown(runner);
-  const ScriptRun run = RunHere(runner,
+  const script::ScriptRun run = RunHere(runner,
       "screengraphics ok 64 48\nanimationopen a 0 \"@bare\"\nanimationopen b 0 \"@three\"\n"
       "animationframes fa a\nanimationloadtobitmap \"@bare\" p\nbitmapgetpixel px p 3 2\n"
       "animationplay played 0 0 1 0 \"@bare\"\n");
@@ -367,21 +367,21 @@ TEST(ScriptAnimations, AFileWithoutExtensionIsOpenedAsNamed) {
 
 // Past the end GOTO goes to the last frame; going to a frame drops a step still owed.
 TEST(ScriptAnimations, GotoLandsOnItsFrame) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
   std::string script = "animationopen a 0 \"@three\"\nbitmapalloc b 16 8\nanimationtobitmap a b\n";
   const char* steps[] = {"animationgoto a 99", "animationgoto a 1", "animationgoto a -5", "animationbacktostart a"};
   for (size_t i = 0; i < std::size(steps); ++i) {
     script += std::string(steps[i]) + "\nanimationadvance a\nbitmapgetpixel p" + std::to_string(i) + " b 0 0\n";
   }
-  const ScriptRun run = RunHere(runner, script);
+  const script::ScriptRun run = RunHere(runner, script);
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
   EXPECT_EQ(run.Variable("P0") + run.Variable("P1") + run.Variable("P2") + run.Variable("P3"), "3111");
 }
 
 // Wherever the picture goes, nothing is written outside the window or the bitmap.
 TEST(ScriptAnimations, FramesLandClippedInWindowsAndBitmapsOfAnySize) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
   struct PlaceCase {
     const char* script;    // after the window is made and the video opened as A
@@ -396,7 +396,7 @@ TEST(ScriptAnimations, FramesLandClippedInWindowsAndBitmapsOfAnySize) {
   };
   for (const PlaceCase& c : places) {
     SCOPED_TRACE(c.script);
-    const ScriptRun run = RunHere(runner, std::string("animationopen a 0 \"@pattern\"\n") + c.script +
+    const script::ScriptRun run = RunHere(runner, std::string("animationopen a 0 \"@pattern\"\n") + c.script +
                                      "\nscreenclear 200\nanimationadvance a\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     const script::PixelCanvas window = run.context->screen.window.Canvas();
@@ -410,7 +410,7 @@ TEST(ScriptAnimations, FramesLandClippedInWindowsAndBitmapsOfAnySize) {
   }
 
   // Bitmaps smaller and larger than the video get its top-left part.
-  const ScriptRun run = RunHere(runner,
+  const script::ScriptRun run = RunHere(runner,
       "animationopen a 0 \"@pattern\"\nbitmapalloc s 8 4\nbitmapalloc l 32 16\nbitmapclear l 200\n"
       "animationtobitmap a s\nanimationadvance a\nbitmapgetpixel q s 7 3\n"
       "animationtobitmap a l\nanimationadvance a\nanimationtobitmap a s\nbitmapfree s\nanimationadvance a\n");
@@ -424,15 +424,15 @@ TEST(ScriptAnimations, FramesLandClippedInWindowsAndBitmapsOfAnySize) {
   }
 
   for (const char* early : {"animationtoscreen a 0 0", "animationplay r 0 0 1 0 a"}) {
-    const ScriptRun refused = RunHere(runner, "animationopen a 0 \"@pattern\"\n" + std::string(early) + "\n");
+    const script::ScriptRun refused = RunHere(runner, "animationopen a 0 \"@pattern\"\n" + std::string(early) + "\n");
     EXPECT_NE(refused.LastBox().find("A window hasn't been created yet"), std::string::npos) << early;
   }
 }
 
 TEST(ScriptAnimations, LoadingFramesIntoBitmaps) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   WriteVideos(runner);
-  const ScriptRun run = RunHere(runner, "animationloadtobitmap \"@three\" a b c; varset after 1\n");
+  const script::ScriptRun run = RunHere(runner, "animationloadtobitmap \"@three\" a b c; varset after 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
   EXPECT_EQ(run.Variable("A") + " " + run.Variable("B") + " " + run.Variable("C"), "9001 9002 9000");
   EXPECT_EQ(BitmapPixel(run, 9001, 0, 0), 1);
@@ -442,7 +442,7 @@ TEST(ScriptAnimations, LoadingFramesIntoBitmaps) {
   EXPECT_FALSE(run.context->screen.bitmaps.Get(2)->palette);  // the second did not
   EXPECT_EQ(run.Variable("AFTER"), "1");
 
-  const ScriptRun missing = RunHere(runner, "varset a 5\nanimationloadtobitmap \"@missing\" a b\n");
+  const script::ScriptRun missing = RunHere(runner, "varset a 5\nanimationloadtobitmap \"@missing\" a b\n");
   ASSERT_EQ(missing.exitCode, 0) << missing.LastBox();
   EXPECT_EQ(missing.Variable("A") + missing.Variable("B"), "00");
   EXPECT_EQ(missing.context->screen.bitmaps.Get(0), nullptr);
@@ -451,8 +451,8 @@ TEST(ScriptAnimations, LoadingFramesIntoBitmaps) {
   // and the file is closed.
   for (int freeSlots : {1, 0}) {
     SCOPED_TRACE(freeSlots);
-    ScriptRun full;
-    full.context = ScriptRunner::NewContext();
+    script::ScriptRun full;
+    full.context = script::ScriptRunner::NewContext();
     script::BitmapSlots& bitmaps = full.context->screen.bitmaps;
     for (int i = 0; i < script::kBitmapSlotCount - freeSlots; ++i) ASSERT_EQ(bitmaps.Alloc(1, 1), i);
     const auto files = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});

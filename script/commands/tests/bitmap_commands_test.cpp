@@ -7,7 +7,7 @@
 namespace {
 
 // The bitmap's rows: '.' for 0, else the colour's last digit.
-std::vector<std::string> Rows(const ScriptRun& run, int number) {
+std::vector<std::string> Rows(const script::ScriptRun& run, int number) {
   const script::Bitmap* bitmap = run.context->screen.bitmaps.Get(number - script::kBitmapNumberBase);
   std::vector<std::string> rows;
   if (bitmap == nullptr) return rows;
@@ -51,22 +51,22 @@ TEST(ScriptBitmaps, DrawingAndCopyingBetweenBitmaps) {
       {"bitmapsetpixel d 1000 -1 6", {".....", ".....", ".....", "....6"}},
       {"bitmapclear d 2\nbitmapsetpixel d 0 0 1\nbitmapchangecolor d 2 8", {"18888", "88888", "88888", "88888"}},
   };
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   for (const DrawCase& c : cases) {
     SCOPED_TRACE(c.script);
-    const ScriptRun run = runner.Run(setup + c.script + "\n");
+    const script::ScriptRun run = runner.Run(setup + c.script + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     ASSERT_EQ(run.Variable("D"), "9000");
     EXPECT_EQ(Rows(run, 9000), c.rows);
   }
 
-  const ScriptRun read = runner.Run(setup + "bitmapgetpixel p s 1000 1000\nbitmapgetpixel q s -3 0\n"
+  const script::ScriptRun read = runner.Run(setup + "bitmapgetpixel p s 1000 1000\nbitmapgetpixel q s -3 0\n"
                                     "bitmapwidth w l\nbitmapheight h l\n");
   EXPECT_EQ(read.Variable("P") + read.Variable("Q"), "63");
   EXPECT_EQ(read.Variable("W") + "x" + read.Variable("H"), "6x5");
 
   // Text in the text colours, cut at the bitmap's edge, the cursor where it was.
-  const ScriptRun text = runner.Run(
+  const script::ScriptRun text = runner.Run(
       "bitmapalloc t 12 16\nbitmapclear t 0\ntextcolor 1\ntextbackcolor 2\ntextsetxy 3 4\n"
       "bitmaptext t 4 0 \"HH\"\ntextx x\ntexty y\n");
   ASSERT_EQ(text.exitCode, 0) << text.LastBox();
@@ -79,12 +79,12 @@ TEST(ScriptBitmaps, DrawingAndCopyingBetweenBitmaps) {
 }
 
 TEST(ScriptBitmaps, SlotsSizesAndFreeing) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   std::string script = "bitmapalloc b 64 32\nbitmapwidth w b\nbitmapalloc neg -4 4\nbitmapalloc big 70000 70000\n"
                        "bitmapalloc none 0 5\nbitmapfree b\nbitmapalloc again 2 2\n";
   for (int i = 0; i < 127; ++i) script += "bitmapalloc x 1 1\n";
   script += "bitmapalloc last 1 1\n";
-  ScriptRun run = runner.Run(script);
+  script::ScriptRun run = runner.Run(script);
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
   EXPECT_EQ(run.Variable("W"), "64");
   EXPECT_EQ(run.Variable("NEG") + run.Variable("BIG"), "00");
@@ -117,24 +117,24 @@ TEST(ScriptBitmaps, PalettesAndTheirValues) {
       {"bitmapsetpalettevalue b 3 7\nbitmappalettetopalette c b\nbitmapgetpalettevalue v c 3", "7"},
       {"bitmapsetpalettevalue c 3 7\nbitmappalettetopalette c b\nbitmapgetpalettevalue v c 3", "0"},
   };
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.script);
-    const ScriptRun run = runner.Run(std::string("bitmapalloc b 4 4\nbitmapalloc c 1 1\n") + c.script + "\n");
+    const script::ScriptRun run = runner.Run(std::string("bitmapalloc b 4 4\nbitmapalloc c 1 1\n") + c.script + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(run.Variable("V"), c.value);
   }
   // Entries outside 0 to 255 are neither set nor made.
-  const ScriptRun outside = runner.Run("bitmapalloc b 4 4\nbitmapsetpalettevalue b 256 255\nbitmapsetpalettevalue b -1 255\n");
+  const script::ScriptRun outside = runner.Run("bitmapalloc b 4 4\nbitmapsetpalettevalue b 256 255\nbitmapsetpalettevalue b -1 255\n");
   EXPECT_FALSE(outside.context->screen.bitmaps.Get(0)->palette);
 }
 
 TEST(ScriptBitmaps, CopiesWithTheWindow) {
-  ScriptRunner runner;
-  const ScriptRun early = runner.Run("bitmapalloc b 1 1\nbitmaptoscreen b 0 0\n");
+  script::ScriptRunner runner;
+  const script::ScriptRun early = runner.Run("bitmapalloc b 1 1\nbitmaptoscreen b 0 0\n");
   EXPECT_NE(early.LastBox().find("A window hasn't been created yet"), std::string::npos);
 
-  const ScriptRun run = runner.Run(
+  const script::ScriptRun run = runner.Run(
       "screengraphics ok 32 16\nscreenclear 0\nscreenadjustxy 2 1\n"
       "bitmapalloc b 3 2\nbitmapclear b 4\nbitmapsetpixel b 1 0 5\n"
       "bitmapalloc m 3 2\nbitmapclear m 0\nbitmapsetpixel m 0 1 1\n"

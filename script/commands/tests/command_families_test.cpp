@@ -23,7 +23,7 @@ TEST(ScriptCommandFamilies, EveryWordIsInTheTableOnceAndRunsItsOwnHandler) {
     handlers.insert(families.At(i).handler);
 
     // Given no parameters, a command runs or ends the script with a script error.
-    const std::unique_ptr<script::CommandContext> context = ScriptRunner::NewContext();
+    const std::unique_ptr<script::CommandContext> context = script::ScriptRunner::NewContext();
     context->run.command = static_cast<int>(i);
     context->run.lineBuffer = word + " ";
     try {

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The script with every "@" replaced by the scratch directory.
-std::string In(const ScriptRunner& runner, std::string script) {
+std::string In(const script::ScriptRunner& runner, std::string script) {
   const std::string dir = runner.File("");
   for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at + dir.size())) {
     script.replace(at, 1, dir);
@@ -23,12 +23,12 @@ std::string In(const ScriptRunner& runner, std::string script) {
   return script;
 }
 
-ScriptRun RunIn(const ScriptRunner& runner, const std::string& script) { return runner.Run(In(runner, script)); }
+script::ScriptRun RunIn(const script::ScriptRunner& runner, const std::string& script) { return runner.Run(In(runner, script)); }
 
 TEST(ScriptFileCommands, SlotsLinesAndTheEndOfAFile) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.Write("lines.txt", "a\r\n\r\nb\n" + std::string(300, 'x') + "\n");
-  const ScriptRun run = RunIn(runner,
+  const script::ScriptRun run = RunIn(runner,
                               "fileappend f '@log.txt'\nfilewrite f \"one\"\nfileclose f\n"
                               "fileappend g '@log.txt'\nfilewrite g \"two\"\nvarset gs g\nfileclose g\n"
                               "fileopen h '@lines.txt'\nfileread l1 h\nfileread l2 h\nfileeof e2 h\n"
@@ -50,9 +50,9 @@ TEST(ScriptFileCommands, SlotsLinesAndTheEndOfAFile) {
 TEST(ScriptFileCommands, ClosingTheTraceOrPrintSlotEndsTracingOrPrinting) {
   for (const std::string opener : {"debugfile '@first.txt'", "printbegin '@first.txt'"}) {
     SCOPED_TRACE(opener);
-    ScriptRunner runner;
+    script::ScriptRunner runner;
     // The closed slot is the next file's; nothing of the trace or the print job may reach it.
-    const ScriptRun run = RunIn(runner, opener + "\nvarset f 5000\nfileclose f\nfilecreate g '@second.txt'\n"
+    const script::ScriptRun run = RunIn(runner, opener + "\nvarset f 5000\nfileclose f\nfilecreate g '@second.txt'\n"
                                         "filewrite g \"mine\"\nprintpageadv\ndebugtext \"trace\"\nvarset z 1\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(run.Variable("G"), "5000");
@@ -65,9 +65,9 @@ TEST(ScriptFileCommands, ClosingTheTraceOrPrintSlotEndsTracingOrPrinting) {
 // A created file takes its name when it is closed: until then an old file of that name stays whole,
 // and a write that fails ends the run saying why.
 TEST(ScriptFileCommands, ACreatedFileReplacesTheOldOneOnlyWhenClosed) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.Write("notes.txt", "old");
-  const ScriptRun run = RunIn(runner, "filecreate f '@notes.txt'\nfilewrite f \"new\"\nfileexists before '@notes.txt'\n"
+  const script::ScriptRun run = RunIn(runner, "filecreate f '@notes.txt'\nfilewrite f \"new\"\nfileexists before '@notes.txt'\n"
                                       "filesize old '@notes.txt'\nfileclose f\nfilesize new '@notes.txt'\n");
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
   EXPECT_EQ(run.Variable("OLD"), "3");
@@ -78,7 +78,7 @@ TEST(ScriptFileCommands, ACreatedFileReplacesTheOldOneOnlyWhenClosed) {
   // A full disk: the write that fills the slot's buffer fails at once, a smaller one at the close.
   const std::string line = "filewrite f \"" + std::string(100, 'x') + "\"\n";
   for (const std::string& writes : {"varset n 0\n:again\n" + line + "compute n n + 1\nif n < 50 goto \"again\"\n", line}) {
-    const ScriptRun full = runner.Run("filecreate f '/dev/full'\n" + writes + "fileclose f\nvarset closed 1\n");
+    const script::ScriptRun full = runner.Run("filecreate f '/dev/full'\n" + writes + "fileclose f\nvarset closed 1\n");
     EXPECT_EQ(full.Variable("CLOSED"), "");
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_NE(full.LastBox().find("Error writing:\r\n    /dev/full: No space left on device"), std::string::npos)
@@ -89,13 +89,13 @@ TEST(ScriptFileCommands, ACreatedFileReplacesTheOldOneOnlyWhenClosed) {
 // Every open file is listed by its own name: created ones are written under another name until
 // they are closed, and a printer's job is spooled to a file of its own.
 TEST(ScriptFileCommands, TheListNamesEachFileAsTheScriptKnowsIt) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.printer = [](std::string_view, std::string&) { return true; };
   runner.Write("read.txt", "x\n");
   for (const auto& [printer, listed] : std::map<std::string, std::string>{
            {"printbegin '@printed.txt'", "@printed.txt"}, {"printbegin", "lpt1"}, {"printbegin 'LPT2:'", "LPT2:"}}) {
     SCOPED_TRACE(printer);
-    const ScriptRun run = RunIn(runner,
+    const script::ScriptRun run = RunIn(runner,
                                 "screengraphics ok 64 48\ndebugfile '@trace.txt'\nfilecreate c '@created.txt'\n"
                                 "fileappend a '@appended.txt'\nfileopen o '@read.txt'\n" + printer + "\nfilelist\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
@@ -109,11 +109,11 @@ TEST(ScriptFileCommands, TheListNamesEachFileAsTheScriptKnowsIt) {
 }
 
 TEST(ScriptFileCommands, BadFileNumbersEndTheScript) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   for (const std::string line : {"fileread l 5063", "filewrite 4999 \"x\"", "varset f 3\nfileclose f",
                                  "fileeof e -2147483648", "fileread l \"5000\""}) {
     SCOPED_TRACE(line);
-    const ScriptRun run = runner.Run(line + "\n");
+    const script::ScriptRun run = runner.Run(line + "\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.LastBox().find("Bad file parameter") != std::string::npos ||
                 run.LastBox().find("Needed a number") != std::string::npos)
@@ -122,7 +122,7 @@ TEST(ScriptFileCommands, BadFileNumbersEndTheScript) {
 }
 
 TEST(ScriptFileCommands, FindListsMatchesWithTheirDirectoryInOneOrder) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   for (const char* name : {"b.TXT", "a.txt", "C.txt", "noext", ".hidden"}) runner.Write(name, "x");
   fs::create_directory(runner.File("sub"));
   runner.Write("sub/in.txt", "x");
@@ -141,7 +141,7 @@ TEST(ScriptFileCommands, FindListsMatchesWithTheirDirectoryInOneOrder) {
     SCOPED_TRACE(c.pattern);
     std::string script = "filefind m0 '" + c.pattern + "'\n";
     for (size_t i = 1; i <= c.matches.size(); ++i) script += "filefindnext m" + std::to_string(i) + "\n";
-    const ScriptRun run = RunIn(runner, script);
+    const script::ScriptRun run = RunIn(runner, script);
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     for (size_t i = 0; i < c.matches.size(); ++i) EXPECT_EQ(run.Variable("M" + std::to_string(i)), In(runner, c.matches[i]));
     EXPECT_EQ(run.Variable("M" + std::to_string(c.matches.size())), "");
@@ -149,14 +149,14 @@ TEST(ScriptFileCommands, FindListsMatchesWithTheirDirectoryInOneOrder) {
 }
 
 TEST(ScriptFileCommands, CopyRenameAndDeleteByWildcard) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.Write("one.txt", "1");
   runner.Write("two.txt", "22");
   runner.Write("keep.dat", "k");
   fs::create_directory(runner.File("into"));
   const timespec times[2] = {{1000000000, 0}, {1200000000, 500000000}};
   ASSERT_EQ(utimensat(AT_FDCWD, runner.File("one.txt").c_str(), times, 0), 0);
-  const ScriptRun run = RunIn(runner,
+  const script::ScriptRun run = RunIn(runner,
                               "filecopy c1 '@*.txt' '@into'\nfilecopy c2 '@*.txt' '@*.bak'\n"
                               "filecopy c3 '@into\\one.txt' '@into/copy.txt'\n"
                               "filerename r1 '@two.bak' '@one.bak'\nfilerename r2 '@two.bak' '@moved.bak'\n"
@@ -183,7 +183,7 @@ TEST(ScriptFileCommands, CopyRenameAndDeleteByWildcard) {
 }
 
 TEST(ScriptFileCommands, CopyOntoItselfUnderAnotherNameIsRefusedUntouched) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.Write("self.txt", "contents");
   fs::create_symlink(runner.File("self.txt"), runner.File("alias.txt"));
   const std::string relative = fs::relative(runner.File("self.txt")).string();
@@ -193,7 +193,7 @@ TEST(ScriptFileCommands, CopyOntoItselfUnderAnotherNameIsRefusedUntouched) {
   };
   for (const auto& [source, target] : cases) {
     SCOPED_TRACE(source + " onto " + target);
-    const ScriptRun run = RunIn(runner, "filecopy r '" + source + "' '" + target + "'\n");
+    const script::ScriptRun run = RunIn(runner, "filecopy r '" + source + "' '" + target + "'\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(run.Variable("R"), "0");
     EXPECT_EQ(runner.Read("self.txt"), "contents");
@@ -201,7 +201,7 @@ TEST(ScriptFileCommands, CopyOntoItselfUnderAnotherNameIsRefusedUntouched) {
 }
 
 TEST(ScriptFileCommands, PathsAndTheirPieces) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   fs::create_directory(runner.File("d"));
   struct Case {
     std::string command;
@@ -219,11 +219,11 @@ TEST(ScriptFileCommands, PathsAndTheirPieces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    const ScriptRun run = RunIn(runner, c.command + "\n");
+    const script::ScriptRun run = RunIn(runner, c.command + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(run.Variable("V"), In(runner, c.expected));
   }
-  const ScriptRun temp = RunIn(runner, "filetemp t '@report.txt'\nfilegetattrib a '@d'\nfilegetattrib n '@none'\n");
+  const script::ScriptRun temp = RunIn(runner, "filetemp t '@report.txt'\nfilegetattrib a '@d'\nfilegetattrib n '@none'\n");
   ASSERT_EQ(temp.exitCode, 0) << temp.LastBox();
   const std::string name = temp.Variable("T");
   EXPECT_EQ(name.substr(0, name.size() - 6), runner.File("rep"));

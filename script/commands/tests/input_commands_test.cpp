@@ -105,8 +105,8 @@ class ScriptInput : public ::testing::Test {
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
   }
 
-  ScriptRunner runner;
-  ScriptRun run;
+  script::ScriptRunner runner;
+  script::ScriptRun run;
 };
 
 TEST_F(ScriptInput, AKeyComesBeforeAClickAndAClickBeforeTheTimeLimit) {

@@ -38,10 +38,10 @@ TEST(ScriptScreen, SettingsForTheNextWindow) {
       {"screenwindowtitle \"\"", 0x2200},
       {"screenwindowtitle \"\"\nscreenwindowtitle \"Show\"", 0x2000},
   };
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.script);
-    const ScriptRun run = runner.Run(c.script);
+    const script::ScriptRun run = runner.Run(c.script);
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(run.context->screen.settings.options, c.options);
   }
@@ -51,8 +51,8 @@ TEST(ScriptScreen, SettingsForTheNextWindow) {
 }
 
 TEST(ScriptScreen, WindowSizesOffsetsAndRefusedWindows) {
-  ScriptRunner runner;
-  ScriptRun run = runner.Run(
+  script::ScriptRunner runner;
+  script::ScriptRun run = runner.Run(
       "screenwidth w0\nscreenheight h0\nscreeninfo i0\nvarset i0 \"none\"\nscreeninfo i0\n"
       "screengraphics ok 64 48\nscreenwidth w\nscreenheight h\nscreeninfo i\n"
       "screenfilledbox 0 0 64 48 9\n"
@@ -92,8 +92,8 @@ TEST(ScriptScreen, WindowSizesOffsetsAndRefusedWindows) {
 }
 
 TEST(ScriptScreen, TextGoesToTheWindowOrThePrintFile) {
-  ScriptRunner runner;
-  ScriptRun run = runner.Run(
+  script::ScriptRunner runner;
+  script::ScriptRun run = runner.Run(
       "screengraphics ok 160 64\nscreenadjustxy 5 5\ntextsetxy 10 20\ntextx x\ntexty y\n"
       "text \"\"\ntexty y2\ntextnocr \"ab\"\ntextx x2\ntextcolor 300\ntextsetxy 0 48\n"
       "text \"z\"\ntexty y3\n");
@@ -132,8 +132,8 @@ TEST(ScriptScreen, TextGoesToTheWindowOrThePrintFile) {
 }
 
 TEST(ScriptScreen, FontsFromBitmapsAreCheckedAndKeepTheFontWhenRefused) {
-  ScriptRunner runner;
-  ScriptRun run = runner.Run("screengraphics ok 64 48\n");
+  script::ScriptRunner runner;
+  script::ScriptRun run = runner.Run("screengraphics ok 64 48\n");
   const int slot = run.context->screen.bitmaps.Alloc(16, 16);
   ASSERT_EQ(slot, 0);
   std::fill_n(run.context->screen.bitmaps.Get(slot)->pixels.get(), 256, 1);
@@ -178,9 +178,9 @@ std::string AdvanceError(script::CommandContext& context, int slot) {
 }
 
 TEST(ScriptScreen, VideosLetGoOfWindowsAndBitmapsThatGo) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string video = ThreeFrames(runner.File("three.vnt")).path;
-  ScriptRun run = runner.Run("screengraphics ok 64 48\n");
+  script::ScriptRun run = runner.Run("screengraphics ok 64 48\n");
   script::CommandContext& context = *run.context;
 
   // Into a bitmap: frames 1, 2, 3; the last stays current until the next advance starts again.
@@ -229,8 +229,8 @@ TEST(ScriptScreen, VideosLetGoOfWindowsAndBitmapsThatGo) {
 
 // Boxes, a line and text, as the window shows them.
 TEST(ScriptScreen, AScriptsDrawingShowsInItsWindow) {
-  ScriptRunner runner;
-  ScriptRun run = runner.Run(
+  script::ScriptRunner runner;
+  script::ScriptRun run = runner.Run(
       "screengraphics ok 64 48\nscreenclear 0\nscreenfilledbox 4 4 10 6 70\n"
       "screenbox 20 4 12 8 140\nscreenline 0 47 63 30 200\ntextcolor 63\ntextsetxy 40 4\n"
       "text \"Hi\"\n");
@@ -269,7 +269,7 @@ TEST(ScriptScreen, AScriptsDrawingShowsInItsWindow) {
 }
 
 TEST(ScriptScreen, FileExistsAsksTheFileSystem) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string file = runner.Write("here.txt", "x");
   ASSERT_EQ(mkdir(runner.File("folder").c_str(), 0755), 0);
   script::FileSlots busy;

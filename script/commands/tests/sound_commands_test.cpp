@@ -50,16 +50,16 @@ TEST(ScriptSound, ToneWaitsItsDurationAndNothingForANegativeOne) {
   };
   for (const auto& [line, waited] : cases) {
     SCOPED_TRACE(line);
-    ScriptRunner runner;
+    script::ScriptRunner runner;
     const std::string path = runner.Write("tone.ss", line + "\n");
-    FakeClock clock;
-    auto context = ScriptRunner::NewContext(clock);
+    platform::FakeClock clock;
+    auto context = script::ScriptRunner::NewContext(clock);
     const uint64_t before = clock.Now();
     EXPECT_EQ(script::RunCommandScript(*context, "\"" + path + "\""), 0);
     EXPECT_EQ(clock.Now() - before, waited);
   }
   // On the real clock, with the dummy device sounding it.
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(runner.Run("sound 440 300\n").exitCode, 0);
   const auto lasted = std::chrono::steady_clock::now() - start;
@@ -88,7 +88,7 @@ TEST(ScriptSound, ASquareWaveOfTheFrequencyReachesTheDevice) {
   };
   for (const Case c : {Case{"sound 1000 300", 11}, Case{"sound 19 400", 580}, Case{"sound 10 400", 580}}) {
     SCOPED_TRACE(c.line);
-    ScriptRunner runner;
+    script::ScriptRunner runner;
     testsupport::EnvironmentGuard environment;
     environment.Set("SDL_AUDIODRIVER", "disk");
     environment.Set("SDL_DISKAUDIOFILE", runner.File("out.raw").c_str());
@@ -111,14 +111,14 @@ TEST(ScriptSound, ASquareWaveOfTheFrequencyReachesTheDevice) {
 TEST(ScriptSound, UseDirectSoundPutsTheStreamBackEndInPlace) {
   const SoundBackEnd saved = DefaultAudioContext().backEnd;
   DefaultAudioContext().backEnd = SoundBackEnd{};
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   EXPECT_EQ(runner.Run("systemusedirectsound\n").exitCode, 0);
   EXPECT_EQ(DefaultAudioContext().backEnd.open, StreamBackEnd().open);
   DefaultAudioContext().backEnd = saved;
 }
 
 TEST(ScriptMediaCommands, RefusalsAnswerWithAnErrorText) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.Write("tune.mid", "MThd");
   runner.Write("fake.wav", "not a riff file");
   runner.Write("snd.wav", WavFile(Pattern(100), 8000));
@@ -136,29 +136,29 @@ TEST(ScriptMediaCommands, RefusalsAnswerWithAnErrorText) {
   };
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
-    const ScriptRun run = runner.Run("mcisendstring a '" + command + "'\n");
+    const script::ScriptRun run = runner.Run("mcisendstring a '" + command + "'\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(run.Variable("A").substr(0, 7), "Error: ") << run.Variable("A");
   }
-  const ScriptRun alias = runner.Run("mcisendstring a 'open \"" + runner.File("snd.wav") + "\" alias s'\n" +
+  const script::ScriptRun alias = runner.Run("mcisendstring a 'open \"" + runner.File("snd.wav") + "\" alias s'\n" +
                                      "mcisendstring b 'open waveaudio!" + runner.File("snd.wav") + " alias S'\n" +
                                      "mcisendstring c 'status s volume'\nmcisendstring d 'seek s to 10'\n"
                                      "mcisendstring e 'play s from 0'\n");
   EXPECT_EQ(alias.Variable("A"), "1");
   for (const char* name : {"B", "C", "D", "E"}) EXPECT_EQ(alias.Variable(name).substr(0, 7), "Error: ") << name;
   // An answer longer than a value may be is cut.
-  const ScriptRun longAnswer = runner.Run("mcisendstring a '" + std::string(740, 'x') + "'\n");
+  const script::ScriptRun longAnswer = runner.Run("mcisendstring a '" + std::string(740, 'x') + "'\n");
   EXPECT_EQ(longAnswer.Variable("A").size(), 767u);
 }
 
 TEST(ScriptMediaCommands, PlayingWithWaitWritesTheSamplesToTheDevice) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   testsupport::EnvironmentGuard environment;
   environment.Set("SDL_AUDIODRIVER", "disk");
   environment.Set("SDL_DISKAUDIOFILE", runner.File("out.raw").c_str());
   const std::string samples = Pattern(1600);
   runner.Write("clip.wav", WavFile(samples, 8000));
-  const ScriptRun run = runner.Run(
+  const script::ScriptRun run = runner.Run(
       "mcisendstring o 'open \"" + runner.File("clip.wav") + "\" type waveaudio alias Clip wait'\n"
       "mcisendstring l 'status clip length'\nmcisendstring p 'play clip wait'\n"
       "mcisendstring m 'status clip mode'\nmcisendstring q 'status clip position'\n"
@@ -174,11 +174,11 @@ TEST(ScriptMediaCommands, PlayingWithWaitWritesTheSamplesToTheDevice) {
 // A device that does not finish its sound within the sound's length and five seconds more is
 // given up; the time is the run's.
 TEST(ScriptMediaCommands, WaitingForTheEndGivesUpOnTheRunsClock) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.Write("long.wav", WavFile(Pattern(8000 * 20), 8000));
-  FakeClock clock;
-  ScriptRun run;
-  run.context = ScriptRunner::NewContext(clock);
+  platform::FakeClock clock;
+  script::ScriptRun run;
+  run.context = script::ScriptRunner::NewContext(clock);
   const uint64_t before = clock.Now();
   runner.RunIn(run, "mcisendstring o 'open \"" + runner.File("long.wav") + "\" alias a'\n"
                     "mcisendstring p 'play a wait'\nmcisendstring m 'status a mode'\n");
@@ -189,9 +189,9 @@ TEST(ScriptMediaCommands, WaitingForTheEndGivesUpOnTheRunsClock) {
 }
 
 TEST(ScriptMediaCommands, PauseResumeStopAndSeekWhileTheScriptGoesOn) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.Write("long.wav", WavFile(Pattern(8000 * 20), 8000));
-  const ScriptRun run = runner.Run(
+  const script::ScriptRun run = runner.Run(
       "mcisendstring o 'open \"" + runner.File("long.wav") + "\" alias a'\nmcisendstring p 'play a'\n"
       "mcisendstring m1 'status a mode'\ndelay 100\nmcisendstring u 'pause a'\nmcisendstring m2 'status a mode'\n"
       "mcisendstring q1 'status a position'\ndelay 100\nmcisendstring q2 'status a position'\n"

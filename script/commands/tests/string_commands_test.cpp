@@ -14,10 +14,10 @@ struct CommandCase {
 };
 
 void ExpectRuns(const std::vector<CommandCase>& cases) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.script);
-    const ScriptRun run = runner.Run(c.script + "\n:here\n");
+    const script::ScriptRun run = runner.Run(c.script + "\n:here\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     for (const auto& [name, value] : c.expected) EXPECT_EQ(run.Variable(name), value) << name;
   }
@@ -105,13 +105,13 @@ TEST(ScriptStringCommands, StoreKeepsAnyByteAndItsLimits) {
   EXPECT_EQ(full.Get("SMALL"), "1");
   EXPECT_GT(full.BytesInUse(), used);
 
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   std::string names;
   for (int i = 0; i < 20; ++i) names += " n" + std::to_string(i);
   std::string script;
   for (int i = 0; i < 20; ++i) script += "strrepeat n" + std::to_string(i) + " \"x\" 700\n";
   for (int i = 0; i < 2; ++i) script += "varpush" + names + "\n";
-  const ScriptRun overflow = runner.Run(script);
+  const script::ScriptRun overflow = runner.Run(script);
   EXPECT_EQ(overflow.exitCode, 1);
   EXPECT_EQ(overflow.LastBox().rfind(" Variable stack full in command:\r\n    VARPUSH n0", 0), 0u);
 }

@@ -43,9 +43,9 @@ class KeepDirectory {
 
 TEST(ScriptDirectoryCommands, MakeEnterTestAndRemoveDirectories) {
   KeepDirectory keep;
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string dir = runner.File("made");
-  const ScriptRun run = runner.Run("dirmake m1 '" + dir + "'\ndirmake m2 '" + dir + "'\n"
+  const script::ScriptRun run = runner.Run("dirmake m1 '" + dir + "'\ndirmake m2 '" + dir + "'\n"
                                    "direxists e1 '" + dir + "'\ndirexists e2 '" + dir + "/none'\n"
                                    "dirchange c1 '" + dir + "'\ndircurrent now\ndirchange c2 'none'\n"
                                    "dirchange c3 '..'\ndirremove r1 '" + dir + "'\ndirremove r2 '" + dir + "'\n"
@@ -59,8 +59,8 @@ TEST(ScriptDirectoryCommands, MakeEnterTestAndRemoveDirectories) {
 }
 
 TEST(ScriptDriveCommands, SpaceStopsAtTheLargestNumber) {
-  ScriptRunner runner;
-  const ScriptRun run = runner.Run("drivesize s '" + runner.File("") + "'\ndriveavail a '" + runner.File("x") +
+  script::ScriptRunner runner;
+  const script::ScriptRun run = runner.Run("drivesize s '" + runner.File("") + "'\ndriveavail a '" + runner.File("x") +
                                    "'\ndrivesize n '/no/such/place'\nfilecdrom c 'D:\\'\n");
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
   struct statvfs facts {};
@@ -76,10 +76,10 @@ TEST(ScriptDriveCommands, SpaceStopsAtTheLargestNumber) {
 TEST(ScriptEnvironmentCommands, SetValuesReachProgramsStartedLater) {
   testsupport::EnvironmentGuard environment;
   environment.Set("VANT_SCRIPT_GONE", "before");
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string marker = runner.File("env.txt");
   const char* bin = std::getenv("VANT_BIN_DIR");
-  const ScriptRun run = runner.Run(
+  const script::ScriptRun run = runner.Run(
       "envset \"vant_script_test\" \"a value\"\nenvset 'vant_script_gone' ''\n"
       "envget v 'Vant_Script_Test'\nenvget g 'VANT_SCRIPT_GONE'\nenvget p 'path'\n"
       "execute r '" + std::string(bin != nullptr ? bin : ".") + "/script_test_helper \"" + marker +
@@ -88,19 +88,19 @@ TEST(ScriptEnvironmentCommands, SetValuesReachProgramsStartedLater) {
   EXPECT_EQ(run.Variable("V"), "a value");
   EXPECT_EQ(run.Variable("G"), "");
   EXPECT_EQ(run.Variable("P"), std::getenv("PATH"));
-  ASSERT_TRUE(WaitForFile(marker));
+  ASSERT_TRUE(script::WaitForFile(marker));
   EXPECT_EQ(runner.Read("env.txt"), "a value\n(unset)\n");
   unsetenv("VANT_SCRIPT_TEST");
 }
 
 TEST(ScriptSystemCommands, QueriesOfTheProgramAndTheSystem) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string path = runner.Write("ask.ss",
                                         "systemcommandline c\nsystemcurrentscript s\nsystemcurrentexe e\n"
                                         "systemplatform p\nsystemosmajor ma\nsystemcolors co\nsystemmemory me\n"
                                         "systemtimer t1\ndelay 20\nsystemtimer t2\nsystemdatetime d '^Y-^m-^d'\n"
                                         "systemusedirectsound\nsystemdisplayresolution 0\n");
-  const ScriptRun run = runner.RunFile(path);
+  const script::ScriptRun run = runner.RunFile(path);
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
   EXPECT_EQ(run.Variable("C"), "\"" + path + "\"");
   EXPECT_EQ(run.Variable("S"), path);
@@ -142,9 +142,9 @@ TEST(ScriptDateTime, FormatsTheLocalTimeOfTheZone) {
 }
 
 TEST(ScriptPrintFile, PlainFilesGetTheExactBytesAndTheFirstFileStays) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string first = runner.File("first.prn"), second = runner.File("second.prn");
-  const ScriptRun run = runner.Run("printend\nprintbegin '" + first + "'\nfilewrite 5000 \"line\"\n"
+  const script::ScriptRun run = runner.Run("printend\nprintbegin '" + first + "'\nfilewrite 5000 \"line\"\n"
                                    "printbegin '" + second + "' # comment\nprintpageadv\n"
                                    "filewrite 5000 \"next\"\nprintend ; printend\nprintpageadv\n");
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
@@ -155,7 +155,7 @@ TEST(ScriptPrintFile, PlainFilesGetTheExactBytesAndTheFirstFileStays) {
 TEST(ScriptPrintFile, PrinterPortsSpoolToThePrinterAndLeaveNothingBehind) {
   std::vector<std::string> printed;
   testsupport::EnvironmentGuard environment;
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.printer = [&](std::string_view bytes, std::string&) {
     printed.emplace_back(bytes);
     return true;
@@ -167,7 +167,7 @@ TEST(ScriptPrintFile, PrinterPortsSpoolToThePrinterAndLeaveNothingBehind) {
     SCOPED_TRACE(opener);
     printed.clear();
     // The job of a script that ends without PRINTEND is printed too.
-    const ScriptRun run = runner.Run(opener + "\nfilewrite 5000 \"page\"\nprintpageadv\nprintend\n"
+    const script::ScriptRun run = runner.Run(opener + "\nfilewrite 5000 \"page\"\nprintpageadv\nprintend\n"
                                               "printbegin\nprintpageadv\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(printed, (std::vector<std::string>{"page\r\n\x0C", "\x0C"}));
@@ -191,7 +191,7 @@ TEST(TextPrinting, PagesAndLinesOfAPrintJob) {
   };
   for (const Case& c : cases) EXPECT_EQ(platform::SplitPrintPages(c.bytes), c.pages) << c.bytes;
 
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string pdf = runner.File("job.pdf");
   std::string error;
   std::string longLine(5000, 'w');

@@ -31,10 +31,10 @@ TEST(ScriptWaits, DelaysWaitTheirTimeAcrossAWrapOfTheClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeClock clock;
-    ScriptRunner runner;
+    platform::FakeClock clock;
+    script::ScriptRunner runner;
     const std::string path = runner.Write("wait.ss", c.command + "\n");
-    auto context = ScriptRunner::NewContext(clock);
+    auto context = script::ScriptRunner::NewContext(clock);
     clock.Advance(c.clockAtStart);
     const uint64_t before = clock.Now();
     EXPECT_EQ(script::RunCommandScript(*context, "\"" + path + "\""), 0);
@@ -60,10 +60,10 @@ TEST(ScriptWaits, WindowWaitsTakeTheirTimeOnTheRunsClock) {
   ClearPlayerKeys();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeClock clock;
-    ScriptRunner runner;
-    ScriptRun run;
-    run.context = ScriptRunner::NewContext(clock);
+    platform::FakeClock clock;
+    script::ScriptRunner runner;
+    script::ScriptRun run;
+    run.context = script::ScriptRunner::NewContext(clock);
     const uint64_t before = clock.Now();
     runner.RunIn(run, "screengraphics ok 16 16\n" + c.script + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
@@ -77,10 +77,10 @@ std::string BinDirectory() {
 }
 
 TEST(ScriptExecute, StartsAProgramWithoutWaitingAndGivesItsResult) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string marker = runner.File("marker dir/started.txt");
   std::filesystem::create_directories(runner.File("marker dir"));
-  const ScriptRun run = runner.Run(
+  const script::ScriptRun run = runner.Run(
       "execute r '" + BinDirectory() + "/script_test_helper \"" + marker + "\" one /X2'\n"
       "execute s 'script_test_helper.exe \"" + marker + ".2\"'\n"
       "execute t \"no_such_program_anywhere 1\"\n");
@@ -88,9 +88,9 @@ TEST(ScriptExecute, StartsAProgramWithoutWaitingAndGivesItsResult) {
   EXPECT_GT(std::stoi(run.Variable("R")), 31);
   EXPECT_GT(std::stoi(run.Variable("S")), 31);  // found beside the running program
   EXPECT_LE(std::stoi(run.Variable("T")), 31);
-  ASSERT_TRUE(WaitForFile(marker));
+  ASSERT_TRUE(script::WaitForFile(marker));
   EXPECT_EQ(runner.Read("marker dir/started.txt"), "one\n/X2\n");
-  EXPECT_TRUE(WaitForFile(marker + ".2"));
+  EXPECT_TRUE(script::WaitForFile(marker + ".2"));
 }
 
 }  // namespace

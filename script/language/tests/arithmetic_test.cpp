@@ -63,8 +63,8 @@ TEST(ScriptArithmetic, RandomNumbersStayInRangeAndRepeatAfterTheSameSeed) {
 }
 
 TEST(ScriptArithmetic, ComputeCommandsInScripts) {
-  ScriptRunner runner;
-  const ScriptRun run = runner.Run(
+  script::ScriptRunner runner;
+  const script::ScriptRun run = runner.Run(
       "compute a 7 / 0\ncompute b 7 % 0\ncompute c = 7 -2\ncompute d 7 - 2\ncompute e 7 + -2\n"
       "varset op \"*\"\ncompute f = 6 op 7\ncompute g 2147483647 + 1\ncomputeabs h -9\n"
       "computesqrt i 10\ncomputesqrt j -1\nrandomize 5\nrandom k 0\nrandom l 1\n"

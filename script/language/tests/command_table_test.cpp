@@ -21,7 +21,7 @@ TEST(ScriptCommandTable, WordsAreFoundInAnyCaseAndListsOutOfOrderAreRefused) {
     const std::string word = table.Word(i);
     SCOPED_TRACE(word);
     // Typed in lower case with a comma after it, the word is found.
-    std::string line = LowerCase(word) + ", 1 2";
+    std::string line = toolsupport::LowerCase(word) + ", 1 2";
     std::string typed = script::TakeCommandWord(line);
     script::UpperCase(typed);
     EXPECT_EQ(table.Find(typed), i);
@@ -46,7 +46,7 @@ TEST(ScriptCommandTable, WordsAreFoundInAnyCaseAndListsOutOfOrderAreRefused) {
 }
 
 TEST(ScriptCommandTable, TextBlocksAreKeptAsTheyWereWritten) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   const std::string path = runner.Write(
       "text.ss",
       "varset a 1\n"
@@ -96,8 +96,8 @@ TEST(ScriptCommandTable, TextBlocksAreKeptAsTheyWereWritten) {
 }
 
 TEST(ScriptCommandTable, LabelsInsideTextBlocksAreText) {
-  ScriptRunner runner;
-  const ScriptRun run = runner.Run("goto \"inside\"\ntextbegin\n:inside\nvarset a 1\ntextend\n");
+  script::ScriptRunner runner;
+  const script::ScriptRun run = runner.Run("goto \"inside\"\ntextbegin\n:inside\nvarset a 1\ntextend\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.LastBox().rfind(" Label not found:\r\n    INSIDE\r\n", 0), 0u);
 }

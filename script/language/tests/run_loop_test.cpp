@@ -48,15 +48,15 @@ TEST(ScriptRunLoop, ScriptsRunToTheirEnd) {
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptRunner runner;
-    const ScriptRun run = runner.Run(c.script);
+    script::ScriptRunner runner;
+    const script::ScriptRun run = runner.Run(c.script);
     EXPECT_EQ(run.exitCode, 0) << run.LastBox();
     for (const auto& [name, value] : c.expected) EXPECT_EQ(run.Variable(name), value) << name;
   }
 }
 
 TEST(ScriptRunLoop, CalledScriptsHaveLevelsOfTheirOwn) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   runner.Write("sub.ss",
                "varset inner 1\nif \"%MODE%\" = \"exit\" exit\nif \"%MODE%\" = \"end\" end\n"
                "if \"%MODE%\" = \"return\" return\nvarset after 1\n"
@@ -81,7 +81,7 @@ TEST(ScriptRunLoop, CalledScriptsHaveLevelsOfTheirOwn) {
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE(c.call);
-    const ScriptRun run = runner.Run(std::string(":top\nvarset mode \"") + c.mode + "\"\n" + c.call +
+    const script::ScriptRun run = runner.Run(std::string(":top\nvarset mode \"") + c.mode + "\"\n" + c.call +
                                      "\nvarset back 1\nstrislabel here \"top\"\n");
     EXPECT_EQ(run.exitCode, 0) << run.LastBox();
     for (const auto& [name, value] : c.expected) EXPECT_EQ(run.Variable(name), value) << name;
@@ -134,8 +134,8 @@ TEST(ScriptRunLoop, ErrorsEndTheRunWithTheirPlace) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptRunner runner;
-    const ScriptRun run = runner.Run(c.script);
+    script::ScriptRunner runner;
+    const script::ScriptRun run = runner.Run(c.script);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_FALSE(run.boxes.empty());
     EXPECT_EQ(run.boxes.back().caption, "Error");
@@ -146,13 +146,13 @@ TEST(ScriptRunLoop, ErrorsEndTheRunWithTheirPlace) {
 }
 
 TEST(ScriptRunLoop, LabelLimitAndCallLevelsCountAgainstTheirTables) {
-  ScriptRunner runner;
+  script::ScriptRunner runner;
   std::string labels;
   for (int i = 1; i <= 512; ++i) labels += ":L" + std::to_string(i) + "\n";
-  const ScriptRun all = runner.Run("goto \"l512\"\nvarset skipped 1\n" + labels + "varset ok 1\n");
+  const script::ScriptRun all = runner.Run("goto \"l512\"\nvarset skipped 1\n" + labels + "varset ok 1\n");
   EXPECT_EQ(all.exitCode, 0);
   EXPECT_EQ(all.Variable("SKIPPED") + all.Variable("OK"), "1");
-  const ScriptRun tooMany = runner.Run(labels + ":L513\n");
+  const script::ScriptRun tooMany = runner.Run(labels + ":L513\n");
   EXPECT_EQ(tooMany.exitCode, 1);
   EXPECT_EQ(tooMany.LastBox(), " Too many labels.  In script file: " + runner.File("main.ss") +
                                    "  At line number: 513.\r\n");
@@ -160,15 +160,15 @@ TEST(ScriptRunLoop, LabelLimitAndCallLevelsCountAgainstTheirTables) {
   // Each called level takes one entry of the 64: the 64th level cannot call a further one.
   const std::string recurse = runner.File("recurse.ss");
   runner.Write("recurse.ss", "compute n n + 1\ncall \"" + recurse + "\"\n");
-  const ScriptRun deep = runner.Run("varset n 0\ncall \"" + recurse + "\"\n");
+  const script::ScriptRun deep = runner.Run("varset n 0\ncall \"" + recurse + "\"\n");
   EXPECT_EQ(deep.exitCode, 1);
   EXPECT_EQ(deep.Variable("N"), "63");
   EXPECT_EQ(deep.LastBox(), " Too many GOSUBs.  In script file: " + recurse + "  At line number: 2.\r\n");
 }
 
 TEST(ScriptRunLoop, TraceFileShowsEveryCommandInItsColumns) {
-  ScriptRunner runner;
-  const ScriptRun run = runner.Run(
+  script::ScriptRunner runner;
+  const script::ScriptRun run = runner.Run(
       "debugfile \"" + runner.File("trace.txt") + "\"\n"
       "varset a 5\n"
       "if a = 5 goto \"x\"\n"
@@ -195,7 +195,7 @@ TEST(ScriptRunLoop, TraceFileShowsEveryCommandInItsColumns) {
             "\r\n");
 
   // An error is traced too, without its place; DEBUGFILE "" ends tracing.
-  const ScriptRun failed = runner.Run("debugfile \"" + runner.File("error.txt") +
+  const script::ScriptRun failed = runner.Run("debugfile \"" + runner.File("error.txt") +
                                       "\"\nvarset q 1\nvarset r 1 2\n");
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_EQ(runner.Read("error.txt"),

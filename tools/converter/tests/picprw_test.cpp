@@ -39,7 +39,7 @@ std::vector<Frame> MakeFrames() {
 }
 
 bool WriteTestFlic(const std::string& name, const std::vector<Frame>& frames) {
-  FlicWriter writer;
+  toolsupport::FlicWriter writer;
   FlicWriterInit(writer);
   bool ok = CreateFlic(writer, name, kWidth, kHeight, 100);
   for (const Frame& frame : frames) ok = ok && WriteFlicFrame(writer, frame.palette.data(), frame.pixels.data());
