@@ -8,8 +8,14 @@
  *   VANT_FAULT_ENOSPC_AFTER          writes fail with ENOSPC once this many bytes were written
  *   VANT_FAULT_SIGNAL_AFTER_WRITTEN  the signal is raised once this many bytes were written
  *   VANT_FAULT_SIGNAL_AFTER_READ     ... or once this many bytes were read
+ *   VANT_FAULT_SIGNAL_BEFORE_HOLD    ... or when the program first holds the stop signals back
+ *                                    (SIGINT, SIGTERM and SIGHUP alone), just before they are held
+ *   VANT_FAULT_SIGNAL_AFTER_NAMING   ... or right after a rename or link first gives a file a name
+ *                                    under the folder
+ *   VANT_FAULT_SIGNAL_AT_PIPE        ... or just before the program opens a named pipe
  *   VANT_FAULT_SIGNAL                the signal's number (SIGTERM when not given)
- *   VANT_FAULT_REPORT                a file that gets "written N read M" when the program ends
+ *   VANT_FAULT_REPORT                a file that gets "written N read M signalled S" when the
+ *                                    program ends
  *   VANT_FAULT_APPEAR_AT             a file made (holding "appeared\n") once as many bytes were
  *   VANT_FAULT_APPEAR_AFTER_WRITTEN  written as this says, as another program would make it
  *   VANT_FAULT_NO_UNNAMED_FILES      files without a name (O_TMPFILE) are refused, as file systems
@@ -20,6 +26,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdint.h>
@@ -39,6 +46,7 @@ static int signalNumber = SIGTERM;
 static const char* report;
 static uint64_t written, bytesRead;
 static int countReads;  /* a signal waits for them, or the report tells them */
+static int signalBeforeHold, signalAfterNaming, signalAtPipe;
 static int signalled;
 static const char* appearAt;
 static uint64_t appearAfterWritten = NO_LIMIT;
@@ -58,6 +66,9 @@ __attribute__((constructor)) static void ReadSettings(void) {
   signalAfterRead = Setting("VANT_FAULT_SIGNAL_AFTER_READ");
   const uint64_t number = Setting("VANT_FAULT_SIGNAL");
   if (number != NO_LIMIT) signalNumber = (int)number;
+  signalBeforeHold = Setting("VANT_FAULT_SIGNAL_BEFORE_HOLD") != NO_LIMIT;
+  signalAfterNaming = Setting("VANT_FAULT_SIGNAL_AFTER_NAMING") != NO_LIMIT;
+  signalAtPipe = Setting("VANT_FAULT_SIGNAL_AT_PIPE") != NO_LIMIT;
   report = getenv("VANT_FAULT_REPORT");
   appearAt = getenv("VANT_FAULT_APPEAR_AT");
   appearAfterWritten = Setting("VANT_FAULT_APPEAR_AFTER_WRITTEN");
@@ -191,6 +202,12 @@ int fputs(const char* text, FILE* stream) {
     }                                                                \
   } while (0)
 
+static void BeforeOpening(int directory, const char* path) {
+  struct stat info;
+  if (!signalAtPipe || fstatat(directory, path, &info, 0) != 0 || !S_ISFIFO(info.st_mode)) return;
+  Raise();
+}
+
 static int RefusedUnnamed(int flags) {
   if (!noUnnamedFiles || (flags & O_TMPFILE) != O_TMPFILE) return 0;
   errno = EOPNOTSUPP;
@@ -200,18 +217,21 @@ static int RefusedUnnamed(int flags) {
 int open(const char* path, int flags, ...) {
   mode_t mode = 0;
   MODE_OF(flags, mode);
+  BeforeOpening(AT_FDCWD, path);
   return RefusedUnnamed(flags) ? -1 : REAL(open)(path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
   mode_t mode = 0;
   MODE_OF(flags, mode);
+  BeforeOpening(AT_FDCWD, path);
   return RefusedUnnamed(flags) ? -1 : REAL(open64)(path, flags, mode);
 }
 
 int openat(int at, const char* path, int flags, ...) {
   mode_t mode = 0;
   MODE_OF(flags, mode);
+  BeforeOpening(at, path);
   return RefusedUnnamed(flags) ? -1 : REAL(openat)(at, path, flags, mode);
 }
 
@@ -235,12 +255,76 @@ size_t fread(void* data, size_t size, size_t items, FILE* stream) {
   return done;
 }
 
+/* The stop signals held back, as the programs hold them over a commit: the set holds SIGINT,
+ * SIGTERM and SIGHUP, and none of the signals that a thread blocking "everything" adds. */
+static int HoldsStopSignals(int how, const sigset_t* set) {
+  return how == SIG_BLOCK && set != NULL && sigismember(set, SIGINT) == 1 && sigismember(set, SIGTERM) == 1 &&
+         sigismember(set, SIGHUP) == 1 && sigismember(set, SIGQUIT) == 0 && sigismember(set, SIGPIPE) == 0;
+}
+
+int pthread_sigmask(int how, const sigset_t* set, sigset_t* old) {
+  if (signalBeforeHold && HoldsStopSignals(how, set)) Raise();
+  return REAL(pthread_sigmask)(how, set, old);
+}
+
+int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
+  if (signalBeforeHold && HoldsStopSignals(how, set)) Raise();
+  return REAL(sigprocmask)(how, set, old);
+}
+
+/* True when `path` (relative to the folder `directory` stands for) lies under the folder. */
+static int UnderFolder(int directory, const char* path) {
+  char full[4096];
+  if (path[0] == '/') {
+    if (snprintf(full, sizeof full, "%s", path) >= (int)sizeof full) return 0;
+  } else {
+    char base[4096];
+    if (directory == AT_FDCWD) {
+      if (getcwd(base, sizeof base) == NULL) return 0;
+    } else {
+      char link[64];
+      snprintf(link, sizeof link, "/proc/self/fd/%d", directory);
+      const ssize_t length = readlink(link, base, sizeof base - 1);
+      if (length < 0) return 0;
+      base[length] = '\0';
+    }
+    if (snprintf(full, sizeof full, "%s/%s", base, path) >= (int)sizeof full) return 0;
+  }
+  return folder == NULL || (strncmp(full, folder, folderLength) == 0 && full[folderLength] == '/');
+}
+
+static int AfterNaming(int result, int directory, const char* path) {
+  if (result == 0 && signalAfterNaming && UnderFolder(directory, path)) {
+    const int saved = errno;
+    Raise();
+    errno = saved;
+  }
+  return result;
+}
+
+int rename(const char* from, const char* to) { return AfterNaming(REAL(rename)(from, to), AT_FDCWD, to); }
+
+int renameat(int fromDirectory, const char* from, int toDirectory, const char* to) {
+  return AfterNaming(REAL(renameat)(fromDirectory, from, toDirectory, to), toDirectory, to);
+}
+
+int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned int flags) {
+  return AfterNaming(REAL(renameat2)(fromDirectory, from, toDirectory, to, flags), toDirectory, to);
+}
+
+int link(const char* from, const char* to) { return AfterNaming(REAL(link)(from, to), AT_FDCWD, to); }
+
+int linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
+  return AfterNaming(REAL(linkat)(fromDirectory, from, toDirectory, to, flags), toDirectory, to);
+}
+
+
 __attribute__((destructor)) static void WriteReport(void) {
   if (report == NULL) return;
-  char text[96];
-  const int length = snprintf(text, sizeof text, "written %llu read %llu\n", (unsigned long long)written,
-                              (unsigned long long)bytesRead);
-  const int fd = open(report, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  char text[128];
+  const int length = snprintf(text, sizeof text, "written %llu read %llu signalled %d\n", (unsigned long long)written,
+                              (unsigned long long)bytesRead, signalled);
+  const int fd = REAL(open)(report, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
   if (REAL(write)(fd, text, (size_t)length) != length) {
     /* Nothing to be done: the test finds no report. */

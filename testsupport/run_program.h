@@ -120,22 +120,35 @@ struct StoppedProgram {
   std::chrono::milliseconds took{};
 };
 
-inline StoppedProgram StopProgram(const StartedProgram& started, int signalNumber,
-                                  std::chrono::milliseconds patience = std::chrono::seconds(10)) {
-  StoppedProgram stopped;
-  const auto sent = std::chrono::steady_clock::now();
-  kill(started.pid, signalNumber);
-  const bool ended = WaitUntil(
+// True once the started program has ended (it is left to WaitProgram); false when it is still
+// there after `patience`.
+inline bool EndsWithin(const StartedProgram& started, std::chrono::milliseconds patience) {
+  return WaitUntil(
       [&] {
         siginfo_t info{};
         return waitid(P_PID, static_cast<id_t>(started.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
                info.si_pid == started.pid;
       },
       patience);
+}
+
+inline StoppedProgram StopProgram(const StartedProgram& started, int signalNumber,
+                                  std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+  StoppedProgram stopped;
+  const auto sent = std::chrono::steady_clock::now();
+  kill(started.pid, signalNumber);
+  const bool ended = EndsWithin(started, patience);
   stopped.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
   if (!ended) kill(started.pid, SIGKILL);
   stopped.result = WaitProgram(started);
   return stopped;
+}
+
+// WaitProgram for a program that is to end by itself: one still there after `patience` is
+// killed (exit code -1), so that a test fails instead of hanging.
+inline ProgramResult WaitProgramFor(const StartedProgram& started, std::chrono::milliseconds patience) {
+  if (!EndsWithin(started, patience)) kill(started.pid, SIGKILL);
+  return WaitProgram(started);
 }
 
 // True once the process catches the signal (its handler is in place).

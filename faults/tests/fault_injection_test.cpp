@@ -82,7 +82,11 @@ enum class Fault {
   kSignalAtFirstRead, kSignalHalfwayThroughReading, kSignalAtFirstWrite, kSignalHalfway, kSignalAtLastWrite,
   kSameFile, kFileAppears, kKilledHalfway,
   // As above, where the file system makes no unnamed files: temporary files have names.
-  kDiskFullHalfwayNamedTemporaries, kFileAppearsNamedTemporaries
+  kDiskFullHalfwayNamedTemporaries, kFileAppearsNamedTemporaries,
+  // A stop signal just before a tool's outputs take their names, and just after the first did.
+  kSignalBeforeNaming, kSignalAfterNaming,
+  // A stop signal while a tool waits for a list's named pipe that nobody writes.
+  kSignalWaitingForPipe
 };
 
 // The moments a stop signal comes in a run that reads and writes files of the work folder.
@@ -117,6 +121,10 @@ struct Program {
   // is kept: the program asks again, which without a display is answered No, and stops.
   bool appearing = false;
   const char* appearedSays = "exists, overwrite? -> No";
+  // A tool: its outputs take their names as the last step of its work. A stop signal before that
+  // stops the run; once one output has its name the run has succeeded, whatever signal comes.
+  bool tool = false;
+  Words pipeArguments = {};            // a run that reads a list from the named pipe "@/pipe.lst"
 };
 
 // An input of the compressor and the converter, with a list naming it and a link to it.
@@ -147,19 +155,23 @@ const std::vector<Program>& Programs() {
        .sameFile = {{"Direct", {"@/clip.avi", "@/clip.avi", "/O"}},
                     {"ThroughList", {"@/list.lst", "@/clip.avi", "/O"}},
                     {"ThroughLink", {"@/clip.avi", "@/link.vnt", "/O"}}},
-       .appearing = true},
+       .appearing = true,
+       .tool = true,
+       .pipeArguments = {"@/pipe.lst", "@/out.vnt", "/O"}},
       {.name = "CompressorFlic",
        .program = "vantcw",
        .prepare = [](const Places& at) { VideoInput(at); OldFiles(at, {"out.flc"}); },
        .arguments = {"@/clip.avi", "@/out.flc", "/O"},
        .outputs = {"out.flc"},
-       .appearing = true},
+       .appearing = true,
+       .tool = true},
       {.name = "CompressorPictures",
        .program = "vantcw",
        .prepare = [](const Places& at) { VideoInput(at); OldFiles(at, {"pic0.bmp", "pic3.bmp"}); },
        .arguments = {"@/clip.avi", "@/pic.bmp", "/O"},
        .outputs = {"pic0.bmp", "pic1.bmp", "pic2.bmp", "pic3.bmp", "pic4.bmp", "pic5.bmp"},
-       .appearing = true},
+       .appearing = true,
+       .tool = true},
       {.name = "ConverterFlic",
        .program = "picprw",
        .prepare =
@@ -175,7 +187,9 @@ const std::vector<Program>& Programs() {
        .sameFile = {{"Direct", {"@/clip.flc", "@/clip.flc", "/O"}},
                     {"ThroughList", {"@/flics.lst", "@/clip.flc", "/O"}},
                     {"ThroughLink", {"@/clip.flc", "@/link.flc", "/O"}}},
-       .appearing = true},
+       .appearing = true,
+       .tool = true,
+       .pipeArguments = {"@/pipe.lst", "@/out.flc", "/O"}},
       // A series written over a series read: frame0.bmp to frame5.bmp are both, and the list's
       // three entries are the first three pictures of the output.
       {.name = "ConverterPictures",
@@ -191,7 +205,8 @@ const std::vector<Program>& Programs() {
        .outputs = {"pic0.bmp", "pic1.bmp", "pic2.bmp", "pic3.bmp", "pic4.bmp", "pic5.bmp"},
        .sameFile = {{"Direct", {"@/frame?.bmp*0-5", "@/frame.bmp", "/O"}},
                     {"ThroughList", {"@/frames.lst", "@/frame.bmp", "/O"}}},
-       .appearing = true},
+       .appearing = true,
+       .tool = true},
       {.name = "Mixer",
        .program = "vantmiw",
        .prepare =
@@ -206,7 +221,9 @@ const std::vector<Program>& Programs() {
        .sameFile = {{"Direct", {"@/clip.vnt", "@/tone.wav", "@/clip.vnt", "/O"}},
                     {"ThroughList", {"@/clip.vnt", "@/sounds.lst", "@/tone.wav", "/O"}},
                     {"ThroughLink", {"@/clip.vnt", "@/tone.wav", "@/link.vnt", "/O"}}},
-       .appearing = true},
+       .appearing = true,
+       .tool = true,
+       .pipeArguments = {"@/clip.vnt", "@/pipe.lst", "@/out.vnt", "/O"}},
       {.name = "SoundExtractor",
        .program = "audprw",
        .prepare =
@@ -221,7 +238,9 @@ const std::vector<Program>& Programs() {
        .sameFile = {{"Direct", {"@/tone.wav", "@/tone.wav", "/O"}},
                     {"ThroughList", {"@/sounds.lst", "@/tone.wav", "/O"}},
                     {"ThroughLink", {"@/tone.wav", "@/link.wav", "/O"}}},
-       .appearing = true},
+       .appearing = true,
+       .tool = true,
+       .pipeArguments = {"@/pipe.lst", "@/out.wav", "/O", "/R22050"}},
       // The binder has no switch to overwrite and asks, which without a display is answered No:
       // it makes a new file.
       {.name = "Binder",
@@ -235,7 +254,8 @@ const std::vector<Program>& Programs() {
        .outputs = {"show.exe"},
        .sameFile = {{"Direct", {"PLAYER", "@/clip.vnt", "/L", "@/clip.vnt"}},
                     {"ThroughLink", {"PLAYER", "@/link.exe", "/L", "@/clip.vnt"}}},
-       .appearing = true},
+       .appearing = true,
+       .tool = true},
       // The script player's file commands: a created file replaces an old one only when closed.
       {.name = "ScriptCreatedFile",
        .program = "vantscw",
@@ -346,7 +366,8 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
                                         "SignalHalfwayThroughReading", "SignalAtFirstWrite", "SignalHalfway",
                                         "SignalAtLastWrite",   "SameFile",           "FileAppears",
                                         "KilledHalfway",       "DiskFullHalfwayNamedTemporaries",
-                                        "FileAppearsNamedTemporaries"};
+                                        "FileAppearsNamedTemporaries", "SignalBeforeNaming", "SignalAfterNaming",
+                                        "SignalWaitingForPipe"};
   const Program& program = Programs()[info.param.program];
   std::string name = std::string(program.name) + "_" + kFaults[static_cast<int>(info.param.fault)];
   if (info.param.fault == Fault::kSameFile) name += program.sameFile[info.param.sameFile].how;
@@ -370,6 +391,10 @@ std::vector<Case> AllCases() {
     if (program.appearing) {
       for (Fault fault : {Fault::kFileAppears, Fault::kFileAppearsNamedTemporaries}) cases.push_back({p, fault});
     }
+    if (program.tool) {
+      for (Fault fault : {Fault::kSignalBeforeNaming, Fault::kSignalAfterNaming}) cases.push_back({p, fault});
+    }
+    if (!program.pipeArguments.empty()) cases.push_back({p, Fault::kSignalWaitingForPipe});
   }
   return cases;
 }
@@ -396,7 +421,8 @@ class FaultInjection : public testing::TestWithParam<Case> {
     options.environment.emplace_back("VANT_FAULT_FOLDER", at.work);
     options.environment.emplace_back("XDG_CONFIG_HOME", at.outside);
     for (auto& fault : faults) options.environment.push_back(std::move(fault));
-    return testsupport::RunProgram(Expand({program.program}, at)[0], arguments, options);
+    return testsupport::WaitProgramFor(testsupport::StartProgram(Expand({program.program}, at)[0], arguments, options),
+                                       testsupport::kSafetyDeadline);
   }
 
   // What the run said about its failure: in its log outside, and on standard error.
@@ -424,6 +450,11 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
   const char* says = program.sameFileSays;
   if (c.fault == Fault::kSameFile) {
     arguments = Expand(program.sameFile[c.sameFile].arguments, at);
+  } else if (c.fault == Fault::kSignalWaitingForPipe) {
+    arguments = Expand(program.pipeArguments, at);
+    ASSERT_EQ(mkfifo(at.W("pipe.lst").c_str(), 0600), 0);
+    faults = {{"VANT_FAULT_SIGNAL_AT_PIPE", "1"}};
+    says = "Stopped by a signal.";
   } else if (c.fault == Fault::kFileAppears || c.fault == Fault::kFileAppearsNamedTemporaries) {
     for (const std::string& output : program.outputs) fs::remove(at.W(output));
     for (const std::string& word : Expand(program.arguments, at)) {
@@ -474,9 +505,14 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
         WriteFile(at.W("." + program.outputs[0] + ".Old123"), "left by an older version\n");
         WriteFile(at.W("vntBAAAA.AAA"), "left by an older version\n");
         break;
+      case Fault::kSignalBeforeNaming: faults = {{"VANT_FAULT_SIGNAL_BEFORE_HOLD", "1"}}; break;
+      case Fault::kSignalAfterNaming:
+        faults = {{"VANT_FAULT_SIGNAL_AFTER_NAMING", "1"}, {"VANT_FAULT_REPORT", at.O("faulted")}};
+        break;
       case Fault::kSameFile:
       case Fault::kFileAppears:
-      case Fault::kFileAppearsNamedTemporaries: break;
+      case Fault::kFileAppearsNamedTemporaries:
+      case Fault::kSignalWaitingForPipe: break;
     }
   }
   const bool killed = c.fault == Fault::kKilledHalfway;
@@ -488,6 +524,14 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
   if (appears) before[program.outputs[0]] = "appeared\n";
   faults.insert(faults.end(), fileSystem.begin(), fileSystem.end());
   const testsupport::ProgramResult run = Run(program, arguments, faults);
+  if (c.fault == Fault::kSignalAfterNaming) {
+    // The output had its name when the signal came: the run has succeeded and says nothing else.
+    EXPECT_NE(ReadFileText(at.O("faulted")).find("signalled 1"), std::string::npos) << "no name was given";
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Stopped by a signal."), std::string::npos) << run.errors;
+    EXPECT_TRUE(Snapshot(at.work) == complete) << "the outputs are not those of a complete run";
+    return;
+  }
   EXPECT_EQ(run.exitCode, killed ? -1 : signalled ? 1 : program.failureExit) << run.errors;
   const std::string said = Said(program, run);
   EXPECT_NE(said.find(says), std::string::npos) << "expected \"" << says << "\" in:\n" << said << "\n" << run.errors;

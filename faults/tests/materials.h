@@ -24,12 +24,14 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Every name in the folder with what it holds (a link as what it points to).
+// Every name in the folder with what it holds (a link as what it points to; a pipe is not read).
 inline std::map<std::string, std::string> Snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename();
-    files[name] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string() : ReadFileText(entry.path());
+    files[name] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+                  : entry.is_fifo()  ? "(a named pipe)"
+                                     : ReadFileText(entry.path());
   }
   return files;
 }

@@ -13,7 +13,6 @@
 #include "faults/tests/materials.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scratch_directory.h"
-#include "testsupport/wait_until.h"
 
 namespace {
 
@@ -105,18 +104,9 @@ TEST_P(NotAFile, IsRefusedAtOnceSayingWhatItIs) {
     case Kind::kDevice: fs::create_symlink("/dev/null", input); says = "Is a device, not a file"; break;
   }
 
-  const testsupport::StartedProgram started = testsupport::StartProgram(use.program, arguments);
-  const bool ended = testsupport::WaitUntil(
-      [&] {
-        siginfo_t info{};
-        return waitid(P_PID, static_cast<id_t>(started.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-               info.si_pid == started.pid;
-      },
-      std::chrono::seconds(20));
-  if (!ended) kill(started.pid, SIGKILL);
-  const testsupport::ProgramResult run = testsupport::WaitProgram(started);
-  ASSERT_TRUE(ended) << "still waiting on " << input;
-  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  const testsupport::ProgramResult run =
+      testsupport::WaitProgramFor(testsupport::StartProgram(use.program, arguments), std::chrono::seconds(20));
+  EXPECT_EQ(run.exitCode, 1) << "killed while waiting on " << input << "?\n" << run.errors;
   EXPECT_NE(run.errors.find(input), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find(says), std::string::npos) << run.errors;
   fs::remove(input);

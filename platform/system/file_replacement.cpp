@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/system/scratch_file.h"
+#include "platform/system/stop_signals.h"
 
 namespace platform {
 namespace {
@@ -242,6 +243,7 @@ int FileReplacement::Begin(const std::string& target) {
 
 int FileReplacement::Commit(bool replace) {
   if (!pending_) return path_.empty() ? ENOENT : 0;
+  const StopSignalHold hold;  // a signal's handler never runs between the steps below
   const mode_t mode = modeSet_ || replacing_ ? mode_ : 0666 & ~CurrentUmask();
   int error = chmod(path_.c_str(), mode) == 0 ? 0 : errno;
   if (error == 0 && replacing_) {

@@ -19,6 +19,7 @@ volatile sig_atomic_t stopping = 0;
 int wakeRead = -1;
 volatile sig_atomic_t wakeWrite = -1;
 bool installed = false;
+bool settled = false;
 struct sigaction previous[3];
 
 extern "C" void OnStopSignal(int) {
@@ -73,6 +74,7 @@ void RemoveStopSignals() {
   installed = false;
   pending = 0;
   stopping = 0;
+  settled = false;
   DrainWakePipe();
 }
 
@@ -86,8 +88,24 @@ bool TakeStopSignal() {
 
 bool RetryInterruptedCall() { return errno == EINTR && !stopping; }
 
+StopSignalHold::StopSignalHold() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signalNumber : kStopSignals) sigaddset(&held, signalNumber);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+StopSignalHold::~StopSignalHold() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+void SettleStopSignals() {
+  settled = true;
+  pending = 0;
+}
+
+bool StopSignalsSettled() { return settled; }
+
 int ExitCodeAfterStopSignals(int exitCode) {
-  if (!StopSignalPending()) return exitCode;
+  if (settled || !StopSignalPending()) return exitCode;
   std::fputs("Stopped by a signal.\n", stderr);
   return 1;
 }

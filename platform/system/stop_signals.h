@@ -2,6 +2,8 @@
 // SIGINT, SIGTERM and SIGHUP as a request to stop that a program polls between steps of its
 // work, so that it can stop cleanly (partial output removed, exit code 1). The program is
 // stopping from the first signal on, so a second one ends the process as usual.
+#include <signal.h>
+
 namespace platform {
 
 // Catches the three signals until RemoveStopSignals; installing twice changes nothing. A call
@@ -20,8 +22,29 @@ bool TakeStopSignal();
 // the program is not stopping, so that it is made again; false otherwise (the call gives up).
 bool RetryInterruptedCall();
 
+// Holds the three signals back in the calling thread while it lives: one that comes meanwhile
+// arrives when the hold ends. For a step that a signal must not cut in two, such as giving a
+// finished file its name. Holds nest.
+class StopSignalHold {
+ public:
+  StopSignalHold();
+  ~StopSignalHold();
+  StopSignalHold(const StopSignalHold&) = delete;
+  StopSignalHold& operator=(const StopSignalHold&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// Says that the run has succeeded: its outputs have their names. A request that came while they
+// were given them is forgotten, and a signal from now on still ends what waits (a window waiting
+// for "Done") but no longer makes the run a failure. Until RemoveStopSignals.
+void SettleStopSignals();
+bool StopSignalsSettled();
+
 // The exit code of a program whose work ended with `exitCode`: after a stop signal 1, and
-// "Stopped by a signal." on standard error, so that whoever started it learns why.
+// "Stopped by a signal." on standard error, so that whoever started it learns why; `exitCode`
+// itself once the run has settled.
 int ExitCodeAfterStopSignals(int exitCode);
 
 // A descriptor that becomes readable when the first signal arrives and stays so until

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/system/stop_signals.h"
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/base/paths.h"
 #include "toolsupport/picture/graphics_inputs.h"
@@ -210,8 +211,14 @@ int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> out, std::string* er
   FinishGraphicsOutput(*out, &why);
   platform::FreeImage(out->image);
   out->closed = true;
-  // A flic whose ring frame or header could not be written is unusable: it must not replace
-  // anything.
+  // The files of a series take their names together: a stop signal that came before stops the
+  // run with every old file in place, one that comes meanwhile waits. A flic whose ring frame or
+  // header could not be written is unusable: it must not replace anything.
+  platform::StopSignalHold hold;
+  if (platform::StopSignalPending() && out->totalSize >= 0) {
+    out->totalSize = -1;
+    why.clear();
+  }
   for (GraphicsOutput::WrittenFile& written : out->written) {
     if (out->totalSize < 0) break;
     platform::FileReplacement& file = written.file;
@@ -230,6 +237,8 @@ int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> out, std::string* er
       why = toolsupport::FileErrorText("Error writing", file.Target(), failed);
     }
   }
+  // Named, the output is complete: the run has succeeded, whatever signal comes now.
+  if (out->totalSize >= 0) platform::SettleStopSignals();
   if (error != nullptr) *error = why;
   return out->totalSize;
 }

@@ -96,7 +96,9 @@ bool FinishGraphicsOutput(GraphicsOutput& output, std::string* error = nullptr);
 // Returns the bytes written, or -1 (with the reason in `error` when given) when the last writes
 // of a flic (its ring frame and header) failed or a file could not be put in place: the names
 // not yet replaced then keep what they held. The reason is empty when the person would not have a
-// file that took an output's name meanwhile replaced: the run is stopped.
+// file that took an output's name meanwhile replaced, or when a stop signal came before the
+// first name was given: the run is stopped. Once every name is given the run has succeeded, and
+// the stop signals are settled.
 int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> output, std::string* error = nullptr);
 
 }  // namespace toolsupport

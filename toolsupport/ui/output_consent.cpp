@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/system/held_commit.h"
+#include "platform/system/stop_signals.h"
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/ui/status_window.h"
 
@@ -17,15 +19,18 @@ OutputConsent AskToWrite(const std::string& name, bool overwrite) {
 }
 
 Status CommitOutput(platform::FileReplacement& file, bool replace, const std::string& name) {
-  int error = file.Commit(replace);
+  int error = platform::CommitUnlessStopped(file, replace);
   if (error == EEXIST && !replace) {
     if (!ConfirmOverwrite(name)) {
       file.Abandon();
       return Status::Stopped();
     }
-    error = file.Commit(true);
+    error = platform::CommitUnlessStopped(file, true);
   }
+  if (error == ECANCELED) return Status::Stopped();
   if (error != 0) return Status::Error(FileErrorText("Error writing", name, error));
+  // The output has its name: the run has succeeded, whatever signal comes now.
+  platform::SettleStopSignals();
   return {};
 }
 

@@ -110,6 +110,8 @@ void StatusWindow::AskToCancel() {
 void StatusWindow::TakeStopSignal() {
   if (!platform::TakeStopSignal()) return;
   ++closeRequests_;
+  // After the output has its name the run has succeeded: the signal only closes the window.
+  if (platform::StopSignalsSettled()) return;
   noMoreQuestions_ = true;
   cancel_ = true;
   stoppedBySignal_ = true;

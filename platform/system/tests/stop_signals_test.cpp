@@ -36,4 +36,26 @@ TEST(StopSignals, EachSignalIsARequestThatWakesTheDescriptor) {
   }
 }
 
+// A signal that comes while held arrives when the hold ends; once the run has settled, a request
+// no longer turns its exit code into a failure.
+TEST(StopSignals, AHeldSignalArrivesAfterTheHoldAndASettledRunKeepsItsExitCode) {
+  platform::InstallStopSignals();
+  {
+    const platform::StopSignalHold hold;
+    std::raise(SIGTERM);
+    EXPECT_FALSE(platform::StopSignalPending());
+    platform::SettleStopSignals();
+  }
+  EXPECT_TRUE(platform::StopSignalPending());
+  EXPECT_TRUE(platform::StopSignalsSettled());
+  EXPECT_EQ(platform::ExitCodeAfterStopSignals(0), 0);
+  platform::RemoveStopSignals();
+  EXPECT_FALSE(platform::StopSignalsSettled());
+
+  platform::InstallStopSignals();
+  std::raise(SIGHUP);
+  EXPECT_EQ(platform::ExitCodeAfterStopSignals(0), 1);
+  platform::RemoveStopSignals();
+}
+
 }  // namespace
