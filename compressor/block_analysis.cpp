@@ -305,9 +305,26 @@ ColorChoice NearMeanSearch(const uint8_t* colors, const uint8_t* counts, int n, 
 void GatherBlocks(const uint8_t* frame, size_t pitch, uint32_t width, uint32_t height,
                   bool everyOtherRow, uint8_t* blocks) {
   size_t rowStep = everyOtherRow ? 2 * pitch : pitch;
+  const uint32_t blocksPerRow = width / 4;
   for (uint32_t by = 0; by < height / 4; ++by) {
     const uint8_t* top = frame + by * 4 * rowStep;
-    for (uint32_t bx = 0; bx < width / 4; ++bx) {
+    uint32_t bx = 0;
+#if defined(__SSE2__)
+    // Four blocks at a time: 16 bytes of each of their four rows, transposed in pieces of four.
+    for (; bx + 4 <= blocksPerRow; bx += 4) {
+      auto row = [&](int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + r * rowStep + 4 * bx)); };
+      const __m128i r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+      const __m128i low01 = _mm_unpacklo_epi32(r0, r1), low23 = _mm_unpacklo_epi32(r2, r3);
+      const __m128i high01 = _mm_unpackhi_epi32(r0, r1), high23 = _mm_unpackhi_epi32(r2, r3);
+      __m128i* out = reinterpret_cast<__m128i*>(blocks);
+      _mm_storeu_si128(out, _mm_unpacklo_epi64(low01, low23));
+      _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(low01, low23));
+      _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(high01, high23));
+      _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(high01, high23));
+      blocks += 4 * kBlockPixels;
+    }
+#endif
+    for (; bx < blocksPerRow; ++bx) {
       for (int r = 0; r < 4; ++r) std::memcpy(blocks + 4 * r, top + r * rowStep + 4 * bx, 4);
       blocks += kBlockPixels;
     }

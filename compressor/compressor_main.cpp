@@ -37,6 +37,7 @@ namespace {
 using toolsupport::BufferedFile;
 
 constexpr int32_t kFileBuffer = -65536;  // allocated at once; big writes and reads of both passes
+constexpr uint64_t kKeptFramesBudget = uint64_t{256} << 20;  // input frames kept for the second pass
 
 const char* const kVideoCreateMessage = "Error creating Vantrel file.";
 const char* const kNoFramesMessage = "Error: there are no frames to compress.";
@@ -164,8 +165,12 @@ Status RunPasses(CompressorRun& run) {
     ports.blockFile = &blockFile;
     ports.counter = &trees;
   }
+  // A video file is made in two passes over the same frames: when they fit in memory, the
+  // second takes them from there.
+  if (!run.pictures) input.KeepFrames(uint64_t{run.settings.frames} * (run.settings.everyOther ? 2 : 1), kKeptFramesBudget);
   if (Status passed = EncodePass(run.settings, run.hints, ports); !passed.ok()) return passed;
   if (run.pictures) return {};
+  input.ReplayKeptFrames();
 
   run.source->actionWord = "Vanting";
   // The records are read back from here on: a disk that filled up says so, not that they are

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolsupport/colour/palette_decision.h"
+
 namespace compressor {
 
 struct GraphicsSourceInput::HeldReports {
@@ -33,6 +35,60 @@ GraphicsSourceInput::GraphicsSourceInput(toolsupport::GraphicsSource& source)
 GraphicsSourceInput::~GraphicsSourceInput() {
   PassOnReports();
   held_->holding = false;
+}
+
+toolsupport::Status GraphicsSourceInput::NextFrame() {
+  if (replaying_) {
+    if (nextReplayed_ >= kept_.size()) return toolsupport::Status::Error("Error: a frame differs from the first pass.");
+    const KeptFrame& frame = kept_[nextReplayed_++];
+    // The status line reading the frame would show.
+    if (source_.progress.ShowAndCheck(toolsupport::ProgressKind::Status,
+                                      toolsupport::FrameProgressText(source_.actionWord, frame.number, source_.frames))) {
+      return toolsupport::Status::Stopped();
+    }
+    replayed_ = &frame;
+    return {};
+  }
+  toolsupport::Status read = toolsupport::NextGraphicsFrame(source_);
+  if (keepReads_ > 0) {
+    --keepReads_;
+    if (read.ok()) {
+      kept_.push_back({source_.outputFrame, source_.outputPalette, FrameDataSize(), source_.currentFrame});
+      keptAll_ = keepReads_ == 0;
+    } else {
+      keepReads_ = 0;
+    }
+  }
+  return read;
+}
+
+void GraphicsSourceInput::Rewind() {
+  if (!replaying_) toolsupport::RewindGraphicsInput(source_);
+}
+
+uint64_t GraphicsSourceInput::FrameDataSize() const {
+  if (replayed_) return replayed_->dataSize;
+  return static_cast<uint64_t>(source_.frameDataSize > 0 ? source_.frameDataSize : 0);
+}
+
+void GraphicsSourceInput::KeepFrames(uint64_t reads, uint64_t budget) {
+  kept_.clear();
+  keptAll_ = false;
+  const uint64_t frameBytes = source_.outputFrame.size();
+  keepReads_ = reads > 0 && frameBytes > 0 && reads <= budget / frameBytes ? reads : 0;
+  if (keepReads_ > 0) kept_.reserve(keepReads_);
+}
+
+bool GraphicsSourceInput::ReplayKeptFrames() {
+  keepReads_ = 0;
+  if (!keptAll_) {
+    kept_.clear();
+    return false;
+  }
+  nextReplayed_ = 0;
+  replayed_ = nullptr;
+  replaying_ = true;
+  return true;
 }
 
 bool GraphicsSourceInput::PassOnReports() {

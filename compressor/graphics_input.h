@@ -1,6 +1,8 @@
 #pragma once
 // The picture input as the encoder's frame provider.
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "compressor/frame_fetch.h"
 #include "toolsupport/picture/graphics_source.h"
@@ -8,7 +10,8 @@
 namespace compressor {
 
 // While it exists, what the source reports (its status lines, its questions whether to stop)
-// is held for PassOnReports, so that frames can be read on any thread.
+// is held for PassOnReports, so that frames can be read on any thread. Frames read can be kept
+// for a second pass, which then takes them from memory.
 class GraphicsSourceInput : public EncoderInput {
  public:
   explicit GraphicsSourceInput(toolsupport::GraphicsSource& source);
@@ -17,23 +20,42 @@ class GraphicsSourceInput : public EncoderInput {
   GraphicsSourceInput(const GraphicsSourceInput&) = delete;
   GraphicsSourceInput& operator=(const GraphicsSourceInput&) = delete;
 
-  toolsupport::Status NextFrame() override { return toolsupport::NextGraphicsFrame(source_); }
-  void Rewind() override { toolsupport::RewindGraphicsInput(source_); }
-  const uint8_t* Pixels() const override { return source_.outputFrame.data(); }
+  toolsupport::Status NextFrame() override;
+  void Rewind() override;
+  const uint8_t* Pixels() const override { return replayed_ ? replayed_->pixels.data() : source_.outputFrame.data(); }
   size_t Pitch() const override { return static_cast<size_t>(source_.outputPitch); }
   size_t Rows() const override {
-    return source_.outputPitch > 0 ? source_.outputFrame.size() / Pitch() : 0;
+    const size_t bytes = replayed_ ? replayed_->pixels.size() : source_.outputFrame.size();
+    return source_.outputPitch > 0 ? bytes / Pitch() : 0;
   }
-  const uint8_t* Palette() const override { return source_.outputPalette.data(); }
-  uint64_t FrameDataSize() const override {
-    return static_cast<uint64_t>(source_.frameDataSize > 0 ? source_.frameDataSize : 0);
-  }
+  const uint8_t* Palette() const override { return replayed_ ? replayed_->palette.data() : source_.outputPalette.data(); }
+  uint64_t FrameDataSize() const override;
   bool PassOnReports() override;
+
+  // Keeps the frames of the next `reads` reads when they take at most `budget` bytes.
+  void KeepFrames(uint64_t reads, uint64_t budget);
+  // From here on the frames kept are given again in the order they were read, and rewinding
+  // leaves that order alone: the pass makes the same calls as the one that read them. False,
+  // the input being read again, when not every frame of that pass was kept.
+  bool ReplayKeptFrames();
 
   struct HeldReports;
 
  private:
+  struct KeptFrame {
+    std::vector<uint8_t> pixels;
+    std::array<uint8_t, 768> palette{};
+    uint64_t dataSize = 0;
+    int32_t number = 0;  // of the input's frames read since its last rewind, from 1
+  };
+
   toolsupport::GraphicsSource& source_;
+  std::vector<KeptFrame> kept_;
+  uint64_t keepReads_ = 0;  // reads still to keep
+  bool keptAll_ = false;    // every read of the pass was kept
+  bool replaying_ = false;
+  size_t nextReplayed_ = 0;
+  const KeptFrame* replayed_ = nullptr;  // the current frame, when frames are replayed
   toolsupport::Progress own_;  // the source's progress as it was
   // Shared with the progress the source reports through meanwhile, which the source and its
   // inputs may keep copies of.

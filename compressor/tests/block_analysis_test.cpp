@@ -268,6 +268,23 @@ TEST(GatherBlocks, BlocksInRasterOrderAndBackAgain) {
   GatherBlocks(frame.data(), pitch, width, height, true, blocks.data());
   EXPECT_EQ(blocks[4], frame[2 * pitch]);
   EXPECT_EQ(blocks[32 + 4], frame[(2 * 4 + 2) * pitch]);
+  // Rows of many blocks (taken several at a time) and of a few left over: pixel by pixel.
+  for (const uint32_t wide : {20u, 36u, 64u}) {
+    const size_t widePitch = wide + 4;
+    std::vector<uint8_t> picture(widePitch * 2 * 12);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 13 + i / 7);
+    for (const bool everyOther : {false, true}) {
+      std::vector<uint8_t> gathered(wide * 12);
+      GatherBlocks(picture.data(), widePitch, wide, 12, everyOther, gathered.data());
+      for (uint32_t y = 0; y < 12; ++y) {
+        for (uint32_t x = 0; x < wide; ++x) {
+          const size_t block = y / 4 * (wide / 4) + x / 4;
+          ASSERT_EQ(gathered[block * 16 + y % 4 * 4 + x % 4], picture[(everyOther ? 2 : 1) * y * widePitch + x])
+              << wide << " " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

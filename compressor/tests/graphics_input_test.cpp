@@ -106,6 +106,53 @@ TEST(GraphicsSourceInput, ReadingReportsThroughTheProgramsThread) {
   EXPECT_EQ(shown, std::vector<std::string>{"Vanting frame 2 of 3..."});  // the stopped read read nothing
 }
 
+// The frames of a pass kept in memory come back in the same order for the next pass, rewinds
+// and the ring frame's included, with the status lines of reading them, once the file is gone;
+// frames past the budget are not kept, and the input is read again.
+TEST(GraphicsSourceInput, KeptFramesComeBackForTheSecondPass) {
+  testsupport::ScratchDirectory scratch;
+  std::string name = WriteRawFrames(scratch);
+  std::vector<std::string> shown;
+  toolsupport::Progress progress([&](toolsupport::ProgressKind, const std::string& text) { shown.push_back(text); }, {});
+  auto source = toolsupport::OpenGraphicsInput(progress, "Analyzing", toolsupport::GraphicsSwitches{}, name).Take();
+  ASSERT_TRUE(source);
+  GraphicsSourceInput input(*source);
+  auto pass = [&input] {
+    std::vector<uint8_t> firstPixels;
+    for (int f = 0; f < 4; ++f) {
+      if (f == 3) input.Rewind();  // the ring frame: the first again
+      if (!input.NextFrame().ok()) return firstPixels;
+      firstPixels.push_back(input.Pixels()[0]);
+      firstPixels.push_back(input.Palette()[3 * input.Pixels()[0]]);
+    }
+    return firstPixels;
+  };
+  input.KeepFrames(4, 1 << 20);
+  const std::vector<uint8_t> read = pass();
+  EXPECT_EQ(read, (std::vector<uint8_t>{20, 20, 60, 60, 100, 100, 20, 20}));
+  ASSERT_TRUE(input.ReplayKeptFrames());
+  std::remove(name.c_str());
+  source->actionWord = "Vanting";
+  input.PassOnReports();
+  shown.clear();
+  input.Rewind();
+  EXPECT_EQ(pass(), read);
+  input.PassOnReports();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Vanting frame 1 of 3...", "Vanting frame 2 of 3...",
+                                             "Vanting frame 3 of 3...", "Vanting frame 1 of 3..."}));
+  EXPECT_FALSE(input.NextFrame().ok());  // the pass asked for more than was kept
+
+  auto again = toolsupport::OpenGraphicsInput({}, "Analyzing", toolsupport::GraphicsSwitches{}, WriteRawFrames(scratch)).Take();
+  ASSERT_TRUE(again);
+  GraphicsSourceInput small(*again);
+  small.KeepFrames(3, 2 * small.Pitch() * small.Rows());
+  for (int f = 0; f < 3; ++f) ASSERT_TRUE(small.NextFrame().ok());
+  EXPECT_FALSE(small.ReplayKeptFrames());
+  small.Rewind();
+  ASSERT_TRUE(small.NextFrame().ok());
+  EXPECT_EQ(small.Pixels()[0], 20);
+}
+
 TEST(GraphicsOutputFrames, TheCodedFramesBecomeAFlic) {
   testsupport::ScratchDirectory scratch;
   std::string raw = WriteRawFrames(scratch);

@@ -11,10 +11,7 @@ constexpr uint32_t kInputEnded = 65536;
 
 // Shows the frame at work; true when the user asked to stop.
 bool ReportFrame(PaletteInput& input, toolsupport::ProgressKind kind, int32_t number) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%s frame %li of %li...", input.ActionWord().c_str(), static_cast<long>(number),
-                static_cast<long>(input.FrameCount()));
-  return input.Reporter().ShowAndCheck(kind, text);
+  return input.Reporter().ShowAndCheck(kind, FrameProgressText(input.ActionWord(), number, input.FrameCount()));
 }
 
 // The output palette before a new one is made: the input's entries, all of them on the first
@@ -124,6 +121,13 @@ toolsupport::Status NextPaletteFrame(PaletteInput& input, PaletteState& st, uint
   st.mapper.MapFrame(s, frame, copyAsIs, changed, palette, out, outPitch);
   st.firstFrame = false;
   return {};
+}
+
+std::string FrameProgressText(const std::string& actionWord, int32_t number, int32_t count) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s frame %li of %li...", actionWord.c_str(), static_cast<long>(number),
+                static_cast<long>(count));
+  return text;
 }
 
 }  // namespace toolsupport

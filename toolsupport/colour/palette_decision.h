@@ -50,6 +50,9 @@ struct PaletteState {
 // Reads the next input frame, decides its palette and maps it into `out` (rows of `outPitch`
 // bytes) on `palette` (256 x R, G, B). Stopped when the user asked to stop; an error when the
 // palette source could not be opened.
+// The status line of reading frame `number` (from 1) of `count`: "<action> frame 3 of 60...".
+std::string FrameProgressText(const std::string& actionWord, int32_t number, int32_t count);
+
 toolsupport::Status NextPaletteFrame(PaletteInput& input, PaletteState& state, uint8_t* palette, uint8_t* out,
                       ptrdiff_t outPitch);
 
