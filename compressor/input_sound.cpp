@@ -34,7 +34,10 @@ toolsupport::Result<std::unique_ptr<toolsupport::SoundTrackEncoder>> OpenInputSo
   toolsupport::SoundSwitches switches = request.switches;
   const int64_t inputPeriod = FramePeriod(request.inputFrameRate);
   switches.start = ClampToInt32(request.firstFrame * inputPeriod / 100);
-  switches.end = ClampToInt32((request.firstFrame + request.inputFrames) * inputPeriod / 100);
+  // Milliseconds that cover the frames' last part, however the period was cut to whole units.
+  const uint64_t end = toolsupport::SoundLengthOfFrames(static_cast<uint64_t>(request.firstFrame + request.inputFrames),
+                                                        static_cast<uint32_t>(inputPeriod));
+  switches.end = ClampToInt32(static_cast<int64_t>((end + 99) / 100));
   bool soundFound = false;
   toolsupport::Result<std::unique_ptr<toolsupport::SoundSource>> opened =
       toolsupport::OpenSoundInput(quietWhileOpening, switches, request.inputName, &soundFound);
@@ -47,9 +50,9 @@ toolsupport::Result<std::unique_ptr<toolsupport::SoundTrackEncoder>> OpenInputSo
   std::unique_ptr<toolsupport::SoundSource> source = opened.Take();
 
   toolsupport::SoundTrackOptions options;
-  const int64_t length =
-      int64_t{request.framesToEncode} * FramePeriod(request.outputFrameRate) / 100;
-  options.length_ms = static_cast<uint32_t>(std::clamp<int64_t>(length, 1, UINT32_MAX));
+  options.length_units = toolsupport::SoundLengthOfFrames(
+      static_cast<uint64_t>(std::max<int64_t>(request.framesToEncode, 1)),
+      static_cast<uint32_t>(std::clamp<int64_t>(FramePeriod(request.outputFrameRate), 1, UINT32_MAX)));
   options.repeat = request.repeat;
   options.loss_level = request.switches.lossLevel;
   return toolsupport::OpenSoundTrack(std::move(source), options, output);

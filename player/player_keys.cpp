@@ -3,6 +3,8 @@
 #include "platform/gui/window.h"
 #include "player/player_window.h"
 
+namespace player {
+
 int PlayerKeyDownCode(const platform::KeyEvent& key) {
   const int number = key.key;
   if (number >= platform::kKeyF1 && number <= platform::kKeyF10) {
@@ -38,3 +40,5 @@ int PlaybackWindow::TakeKey() {
 void PlaybackWindow::QueueKey(int code) {
   if (keys_.size() < kKeyQueueSize) keys_.push_back(code);
 }
+
+}  // namespace player

@@ -21,6 +21,8 @@
 #include "toolsupport/base/switches.h"
 #include "toolsupport/base/text_words.h"
 
+namespace player {
+
 namespace {
 
 constexpr int kKeyStep = 13;
@@ -309,3 +311,5 @@ int PlayerWinMain(int argc, const char* const* argv) {
 }
 
 void SetPlayerFrameHook(std::function<void(VantVideo&)> hook) { FrameHook() = std::move(hook); }
+
+}  // namespace player

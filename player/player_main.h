@@ -6,6 +6,8 @@
 
 #include "playback/vant.h"
 
+namespace player {
+
 // The program entry: builds the command text from the arguments, reads the report switch "/#",
 // plays, then reports. Returns the exit code.
 int PlayerWinMain(int argc, const char* const* argv);
@@ -20,3 +22,5 @@ std::string PlayerReportText();
 
 // Runs after every frame is shown, before the wait for the next one (tests).
 void SetPlayerFrameHook(std::function<void(VantVideo&)> hook);
+
+}  // namespace player

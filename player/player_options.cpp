@@ -4,6 +4,8 @@
 
 #include "toolsupport/base/switches.h"
 
+namespace player {
+
 namespace {
 
 // A number switch: its value, or nothing when it is absent (the text did not change).
@@ -171,3 +173,5 @@ std::string PlayerSwitchValues() {
 std::string PlayerUsageCaption() {
   return std::string(kPlayerTitle) + "  V " + kPlayerVersion + " - " + kPlayerNotice;
 }
+
+}  // namespace player

@@ -6,6 +6,8 @@
 #include "player/player_window.h"
 #include "playback/vant.h"
 
+namespace player {
+
 // Program title: window caption and message box caption.
 inline constexpr const char* kPlayerTitle = "VantPlay";
 inline constexpr const char* kPlayerVersion = "3.0k";
@@ -48,3 +50,5 @@ std::string PlayerUsageText();
 // Each switch with a value: its default and the values it takes ("--help").
 std::string PlayerSwitchValues();
 std::string PlayerUsageCaption();
+
+}  // namespace player

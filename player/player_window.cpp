@@ -8,6 +8,8 @@
 #include "platform/gui/screen.h"
 #include "platform/gui/window.h"
 
+namespace player {
+
 // What the window tells its owner: paints, keys for the queue, clicks and the close request.
 class PlaybackWindowEvents : public platform::WindowEvents {
  public:
@@ -272,3 +274,5 @@ void ShowPlayerMessage(platform::DialogIcon icon, const std::string& text, const
 void SetPlayerWindowClosingHook(std::function<void(platform::Window&)> hook) {
   DefaultPlaybackWindow().SetClosingHook(std::move(hook));
 }
+
+}  // namespace player

@@ -18,6 +18,8 @@ class Window;
 struct KeyEvent;
 }  // namespace platform
 
+namespace player {
+
 class PlaybackWindowEvents;
 struct SavedBuffer;
 
@@ -159,3 +161,5 @@ int32_t LastBufferScreenColors();
 void ShowPlayerMessage(platform::DialogIcon icon, const std::string& text,
                        const std::string& caption = "");
 void SetPlayerWindowClosingHook(std::function<void(platform::Window&)> hook);
+
+}  // namespace player

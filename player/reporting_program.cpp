@@ -8,6 +8,8 @@
 #include "toolsupport/ui/report_protocol.h"
 #include "toolsupport/base/switches.h"
 
+namespace player {
+
 int RunReportingProgram(int argc, const char* const* argv, const std::string& reportText,
                         const std::function<int(std::string commandText, bool packageBox)>& run) {
   // Programs that always show windows take the Qt faces linked into them, also when copied away
@@ -27,3 +29,5 @@ int RunReportingProgram(int argc, const char* const* argv, const std::string& re
   if (report != 0 && platform::ReportEndpointExists(report)) toolsupport::SendStatusReport(report, reportText);
   return platform::ExitCodeAfterStopSignals(exitCode);
 }
+
+}  // namespace player

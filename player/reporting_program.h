@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace player {
+
 // Builds the command text, takes "/#" with its number and then a bare "/#" off it, asks the
 // receiver whether it wants the report (the front end's own about box replaces the package box
 // then), dispatches waiting window events and runs `run` with the rest of the text. The package
@@ -13,3 +15,5 @@
 // Returns the run's exit code.
 int RunReportingProgram(int argc, const char* const* argv, const std::string& reportText,
                         const std::function<int(std::string commandText, bool packageBox)>& run);
+
+}  // namespace player

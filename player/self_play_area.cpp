@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace player {
+
 namespace {
 
 constexpr size_t kStoredTextSize = 208;
@@ -70,3 +72,5 @@ void SetStoredCommandTextForTesting(std::optional<std::string> text) {
 }
 
 void SetOwnFileForTesting(std::optional<std::string> path) { OwnFileOverride() = std::move(path); }
+
+}  // namespace player

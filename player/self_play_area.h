@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace player {
+
 // The stored text, empty in an unbound player.
 std::string StoredCommandText();
 
@@ -16,3 +18,5 @@ int OpenOwnFileVideo(const std::string& name);
 // Tests: a stored text and an own file of their choosing; nullopt goes back to the real ones.
 void SetStoredCommandTextForTesting(std::optional<std::string> text);
 void SetOwnFileForTesting(std::optional<std::string> path);
+
+}  // namespace player

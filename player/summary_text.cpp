@@ -2,6 +2,8 @@
 
 #include "toolsupport/base/text_words.h"
 
+namespace player {
+
 std::string RateText(uint64_t numerator, uint64_t denominator) {
   if (denominator == 0) denominator = 1;
   // 64 bits: a run of hours times 100 (percentages) times 10 (the decimal) needs them.
@@ -52,3 +54,5 @@ std::string BuildSummaryText(const VantSummaryInfo& s, int32_t screenColors,
   text += "\r\n  Display blitter: " + blitterName;
   return text;
 }
+
+}  // namespace player

@@ -5,6 +5,8 @@
 
 #include "playback/vant.h"
 
+namespace player {
+
 // n / d with one decimal, "12.3"; a zero d counts as 1.
 std::string RateText(uint64_t numerator, uint64_t denominator);
 
@@ -12,3 +14,5 @@ std::string RateText(uint64_t numerator, uint64_t denominator);
 // last display buffer.
 std::string BuildSummaryText(const VantSummaryInfo& summary, int32_t screenColors,
                              const std::string& blitterName);
+
+}  // namespace player

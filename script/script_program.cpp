@@ -33,7 +33,7 @@ void ShowPackageBox(ScriptWindow& window) {
 
 // A file the run wrote that could not be written whole: said, and the run fails.
 int FailedWriting(const std::string& failure) {
-  ShowPlayerMessage(platform::DialogIcon::Error, WritingErrorText(failure), "Error");
+  player::ShowPlayerMessage(platform::DialogIcon::Error, WritingErrorText(failure), "Error");
   return 1;
 }
 
@@ -74,7 +74,7 @@ int RunCommandScript(CommandContext& context, std::string commandText) {
 }
 
 int ScriptMain(std::string commandText, bool packageBox, PlaybackHook playbackHook) {
-  CommandContext context(DefaultPlaybackWindow());
+  CommandContext context(player::DefaultPlaybackWindow());
   context.screen.window.SetProgramTitle(kScriptTitle);
   context.screen.playbackHook = std::move(playbackHook);
   context.random.Seed(static_cast<uint32_t>(context.TimeSource().Now()));
@@ -98,7 +98,7 @@ std::string ScriptReportText() { return std::string(kVersionedTitle) + "  " + kN
 int ScriptWinMain(int argc, const char* const* argv) {
   // SIGINT, SIGTERM and SIGHUP stop the run: its files are closed with what it wrote, exit 1.
   platform::InstallStopSignals();
-  return RunReportingProgram(argc, argv, ScriptReportText(), [](std::string text, bool packageBox) {
+  return player::RunReportingProgram(argc, argv, ScriptReportText(), [](std::string text, bool packageBox) {
     return ScriptMain(std::move(text), packageBox);
   });
 }

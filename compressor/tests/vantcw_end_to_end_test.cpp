@@ -100,6 +100,34 @@ TEST_F(VantcwProgram, PlayedFramesAreTheEncodersFramesAndTheToneComesBackWhole) 
   EXPECT_EQ(PlayedTrack(video), clip.sound);  // lossless by default
 }
 
+// Every sample of the input's sound is stored, for videos whose rate's period is no whole number
+// of 1/100000 s too, and for a WAV file alone (a blank video as long as its sound).
+TEST_F(VantcwProgram, EverySampleOfTheInputsSoundIsStored) {
+  struct Case {
+    bool wav;
+    uint32_t frames, framesPerSecond, rate;  // a WAV file lasts frames / framesPerSecond seconds
+    uint16_t bits, channels;
+  };
+  for (const Case& c : {Case{false, 45, 15, 22050, 8, 1}, Case{false, 72, 24, 44100, 16, 2}, Case{false, 35, 7, 8000, 16, 1},
+                        Case{true, 45, 15, 22050, 8, 1}, Case{true, 5, 2, 44100, 16, 2}, Case{true, 30, 30, 11025, 8, 2}}) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames at " + std::to_string(c.framesPerSecond) + " fps, " +
+                 std::to_string(c.rate) + " Hz" + (c.wav ? ", WAV" : ", AVI"));
+    const democlip::Clip sounding = democlip::MakeDemoClip(16, 16, c.frames, c.framesPerSecond, c.rate, c.bits, c.channels);
+    const std::string source = folder / (c.wav ? "tone.wav" : "tone.avi"), video = folder / "tone.vnt";
+    if (c.wav) {
+      testsupport::WriteWavFile(source, c.rate, c.channels, c.bits, sounding.sound);
+    } else {
+      ASSERT_TRUE(democlip::WriteAvi(source, sounding));
+    }
+    ASSERT_EQ(RunVantcw({source, video, "/O"}), 0);
+    const testing::StoredVideo stored = testing::ReadStoredVideo(video);
+    uint64_t storedSound = 0;
+    for (size_t i = 0; i < stored.sizes.size(); ++i) storedSound += stored.SoundBytes(i);
+    EXPECT_EQ(storedSound, sounding.sound.size());
+    EXPECT_EQ(PlayedTrack(video), sounding.sound);
+  }
+}
+
 TEST_F(VantcwProgram, TheRingFramePlaysAsFrameZero) {
   const std::string video = folder / "ring.vnt";
   ASSERT_EQ(RunVantcw({input, video, "/G", "/N0", "/K0", "/L-1"}), 0);

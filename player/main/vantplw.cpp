@@ -6,8 +6,8 @@
 int main(int argc, char** argv) {
   if (auto answered =
           platform::AnswerHelpAndVersion(argc, argv, "vantplw",
-                                         platform::HelpText(PlayerUsageText(), PlayerSwitchValues()))) {
+                                         platform::HelpText(player::PlayerUsageText(), player::PlayerSwitchValues()))) {
     return *answered;
   }
-  return PlayerWinMain(argc, argv);
+  return player::PlayerWinMain(argc, argv);
 }

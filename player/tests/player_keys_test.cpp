@@ -5,6 +5,8 @@
 #include "platform/gui/window.h"
 #include "player/player_window.h"
 
+namespace player {
+
 namespace {
 
 using testsupport::Key;
@@ -52,3 +54,5 @@ TEST(PlayerKeys, QueueHoldsSixtyFourCodes) {
 }
 
 }  // namespace
+
+}  // namespace player

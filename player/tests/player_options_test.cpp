@@ -5,6 +5,8 @@
 #include "player/player_options.h"
 #include "player/player_window.h"
 
+namespace player {
+
 namespace {
 
 struct Read {
@@ -187,3 +189,5 @@ TEST(PlayerUsage, ListsEverySwitchInItsOrder) {
 }
 
 }  // namespace
+
+}  // namespace player

@@ -26,6 +26,8 @@
 #include "playback/vant.h"
 #include "toolsupport/tests/report_collector.h"
 
+namespace player {
+
 namespace {
 
 using Finished = testsupport::ProgramResult;
@@ -329,3 +331,5 @@ TEST_F(PlayerProgram, WithoutASoundDeviceItSaysSoOnceAndPlays) {
 }
 
 }  // namespace
+
+}  // namespace player

@@ -25,6 +25,8 @@
 #include "player/player_window.h"
 #include "player/self_play_area.h"
 
+namespace player {
+
 namespace {
 
 using Shown = std::vector<std::pair<uint32_t, uint32_t>>;  // (video width, frame) in order
@@ -377,3 +379,5 @@ TEST_F(PlayerRun, StoredSwitchesComeFirstAndStoredVideosAreReadFromTheOwnFile) {
 }
 
 }  // namespace
+
+}  // namespace player

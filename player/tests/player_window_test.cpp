@@ -9,6 +9,8 @@
 #include "platform/gui/window.h"
 #include "player/player_window.h"
 
+namespace player {
+
 namespace {
 
 class PlayerWindowTest : public ::testing::Test {
@@ -192,3 +194,5 @@ TEST_F(PlayerWindowTest, WindowObjectsKeepTheirOwnWindowBufferAndKeys) {
 }
 
 }  // namespace
+
+}  // namespace player

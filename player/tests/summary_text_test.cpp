@@ -4,6 +4,8 @@
 
 #include "player/summary_text.h"
 
+namespace player {
+
 namespace {
 
 // The value that follows a label in the text, up to the end of its line.
@@ -102,3 +104,5 @@ TEST(SummaryText, HoursLongRunsDoNotOverflow) {
 }
 
 }  // namespace
+
+}  // namespace player

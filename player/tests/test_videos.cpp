@@ -5,6 +5,8 @@
 
 #include "playback/tests/played_frames.h"
 
+namespace player {
+
 QImage TestVideo::Picture(size_t frame) const {
   const ::Picture& picture = coded.pictures[frame];
   const ColorTable& palette = coded.palettes[frame];
@@ -41,3 +43,5 @@ int CountDifferentPixels(const QImage& shown, const QImage& expected) {
   }
   return different;
 }
+
+}  // namespace player

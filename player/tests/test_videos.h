@@ -8,6 +8,8 @@
 #include "playback/tests/coded_video.h"
 #include "testsupport/scratch_directory.h"
 
+namespace player {
+
 struct TestVideo {
   CodedVideo coded;  // path, pictures and palettes per frame
   uint32_t width = 0;
@@ -28,3 +30,5 @@ using testsupport::ScratchDirectory;
 
 // The pixels of `shown` that differ from `expected` (both compared as opaque colours).
 int CountDifferentPixels(const QImage& shown, const QImage& expected);
+
+}  // namespace player

@@ -9,7 +9,9 @@
 #include "script/screen/screen.h"
 #include "script/system/system_services.h"
 
+namespace player {
 class PlaybackWindow;
+}  // namespace player
 
 namespace script {
 
@@ -17,7 +19,7 @@ class CommandContext : public ScriptContext {
  public:
   // The script window is the playback window given; the run and its videos keep time on the
   // clock. Both must outlive the context.
-  explicit CommandContext(PlaybackWindow& window, platform::Clock& clock = platform::SystemClock());
+  explicit CommandContext(player::PlaybackWindow& window, platform::Clock& clock = platform::SystemClock());
 
   void RunCommand(size_t index) override;
   // The window's waiting events, then the sound service; a stop signal ends the run here

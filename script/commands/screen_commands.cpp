@@ -55,18 +55,18 @@ void CommandScreenSettings(CommandContext& context) {
   const int32_t kind = TakeNumber(context);
   uint32_t& options = context.screen.settings.options;
   if (kind == 0) {
-    options = (options & ~kWindowBlitterMask) | kBlitterRequestStandard;
+    options = (options & ~player::kWindowBlitterMask) | player::kBlitterRequestStandard;
   } else if (kind >= 1 && kind <= 4) {
-    options = (options & ~kWindowBlitterMask) | BlitterRequestForVideoType(kind) | kWindowDoubleBuffer;
+    options = (options & ~player::kWindowBlitterMask) | player::BlitterRequestForVideoType(kind) | player::kWindowDoubleBuffer;
   }
 }
 
 void CommandScreenWindowBorder(CommandContext& context) {
   uint32_t& options = context.screen.settings.options;
   switch (TakeNumber(context)) {
-    case 0: options &= ~(kWindowNoDialogFrame | kWindowThinBorder); break;
-    case 1: options |= kWindowNoDialogFrame | kWindowThinBorder; break;
-    case 2: options |= kWindowNoDialogFrame | kWindowNoCaption; break;
+    case 0: options &= ~(player::kWindowNoDialogFrame | player::kWindowThinBorder); break;
+    case 1: options |= player::kWindowNoDialogFrame | player::kWindowThinBorder; break;
+    case 2: options |= player::kWindowNoDialogFrame | player::kWindowNoCaption; break;
     default: break;
   }
 }
@@ -79,9 +79,9 @@ void CommandScreenWindowTitle(CommandContext& context) {
   if (screen.window.Exists()) {
     screen.window.SetTitle(title);
   } else if (title.empty()) {
-    screen.settings.options |= kWindowNoCaption;
+    screen.settings.options |= player::kWindowNoCaption;
   } else {
-    screen.settings.options &= ~kWindowNoCaption;
+    screen.settings.options &= ~player::kWindowNoCaption;
   }
 }
 

@@ -2,7 +2,7 @@
 
 namespace script {
 
-Screen::Screen(PlaybackWindow& playback, platform::Clock& clock)
+Screen::Screen(player::PlaybackWindow& playback, platform::Clock& clock)
     : window(playback),
       clicksTaken{window.Clicks(false), window.Clicks(true)},
       pointer(window, bitmaps, palette),

@@ -13,7 +13,9 @@
 #include "script/screen/script_window.h"
 #include "script/screen/text_output.h"
 
+namespace player {
 class PlaybackWindow;
+}  // namespace player
 
 namespace script {
 
@@ -26,7 +28,7 @@ struct ClickCounts {
 struct Screen {
   // The script window is the playback window given; the videos keep time on the clock. Both
   // must outlive this.
-  Screen(PlaybackWindow& playback, platform::Clock& clock);
+  Screen(player::PlaybackWindow& playback, platform::Clock& clock);
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 

@@ -12,7 +12,9 @@
 #include "script/screen/pixels.h"
 #include "playback/vant.h"
 
+namespace player {
 class PlaybackWindow;
+}  // namespace player
 
 namespace script {
 
@@ -41,7 +43,7 @@ struct WindowSettings {
 class ScriptWindow : public PaletteDisplay {
  public:
   // The window is the playback window given, which must outlive this.
-  explicit ScriptWindow(PlaybackWindow& playback) : playback_(playback) {}
+  explicit ScriptWindow(player::PlaybackWindow& playback) : playback_(playback) {}
 
   bool Exists() const;
   // Makes the window with a display buffer of width x height, or gives the window a new
@@ -104,7 +106,7 @@ class ScriptWindow : public PaletteDisplay {
     int32_t width = 0, height = 0, x = 0, y = 0;
     uint8_t transparent = 0;
   };
-  PlaybackWindow& playback_;
+  player::PlaybackWindow& playback_;
   std::optional<PointerPicture> pointer_;
 };
 

@@ -29,7 +29,7 @@ class CurrentDirectory {
 };
 
 void Type(const std::string& keys) {
-  for (char key : keys) QueuePlayerKey(static_cast<unsigned char>(key));
+  for (char key : keys) player::QueuePlayerKey(static_cast<unsigned char>(key));
 }
 
 TEST(ExamplePresentation, RunsToItsCleanEndChosenByKeys) {
@@ -73,7 +73,7 @@ TEST(ExamplePresentation, RunsToItsCleanEndChosenByKeys) {
     runner.playbackHook = [&](VantVideo& video, bool ended) {
       if (!ended) {
         frames += std::to_string(video.currentFrame + 1);
-        if (frames.size() == 3) QueuePlayerKey(kEscape);
+        if (frames.size() == 3) player::QueuePlayerKey(kEscape);
         return;
       }
       // The video is centred over the menu, which is still shown around it.
@@ -82,10 +82,10 @@ TEST(ExamplePresentation, RunsToItsCleanEndChosenByKeys) {
       areaOfTheFirstBox = box != nullptr ? box->name : "";
       Type(c.afterVideo);
     };
-    ClearPlayerKeys();
+    player::ClearPlayerKeys();
     Type(c.keys);
     runner.RunFileIn(run, presentation);
-    ClearPlayerKeys();
+    player::ClearPlayerKeys();
 
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_TRUE(run.boxes.empty()) << run.LastBox();

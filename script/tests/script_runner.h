@@ -65,7 +65,7 @@ class ScriptRunner {
 
   // A context for a run of the test's own, on the clock given.
   static std::unique_ptr<script::CommandContext> NewContext(platform::Clock& clock = platform::SystemClock()) {
-    return std::make_unique<script::CommandContext>(DefaultPlaybackWindow(), clock);
+    return std::make_unique<script::CommandContext>(player::DefaultPlaybackWindow(), clock);
   }
 
   // Runs a further script in the context of an earlier run (its window, bitmaps and variables;

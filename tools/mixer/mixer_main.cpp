@@ -169,8 +169,8 @@ Status OpenSound(MixerRun& run, int64_t period) {
     const int64_t first = run.firstFrameSwitch > frames ? frames - 1 : int64_t{run.firstFrameSwitch} - 1;
     toolsupport::SoundTrackOptions options;
     options.lead_silence_ms = static_cast<uint32_t>(std::clamp<int64_t>(std::max<int64_t>(first, 0) * period / 100, 0, UINT32_MAX));
-    const int64_t length = static_cast<int64_t>(run.tables.sizes.size()) * period / 100;
-    options.length_ms = static_cast<uint32_t>(std::clamp<int64_t>(length, 1, UINT32_MAX));
+    options.length_units = toolsupport::SoundLengthOfFrames(run.tables.sizes.size(),
+                                                           static_cast<uint32_t>(std::clamp<int64_t>(period, 1, UINT32_MAX)));
     options.repeat = run.sound.loop;
     options.loop_source = run.sound.loop;
     options.loss_level = run.sound.lossLevel;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/system/mul_div.h"
+
 namespace toolsupport {
 namespace {
 
@@ -163,8 +165,12 @@ std::unique_ptr<SoundTrackEncoder> OpenSoundTrack(std::unique_ptr<PcmSource> sou
   encoder->silence = format.bits == 8 ? 0x80 : 0;
   encoder->lead = RoundUp(uint64_t{options.lead_silence_ms} * per_second / 1000, frame);
   // The length holds the lead silence. "All of the source" keeps all of it after the silence.
-  encoder->length = options.length_ms == 0 ? encoder->lead + source->OutputSize() / frame * frame
-                                           : RoundUp(uint64_t{options.length_ms} * per_second / 1000, frame);
+  if (options.length_units != 0) {
+    encoder->length = SoundBytesCovering(options.length_units, format);
+  } else {
+    encoder->length = options.length_ms == 0 ? encoder->lead + source->OutputSize() / frame * frame
+                                             : RoundUp(uint64_t{options.length_ms} * per_second / 1000, frame);
+  }
   encoder->lead_left = encoder->lead;
   encoder->left = encoder->length;
   encoder->loss_level = std::clamp(options.loss_level, 0, kMaxLossLevel);
@@ -218,6 +224,12 @@ uint32_t SoundTrackRateWord(const SoundTrackEncoder& encoder) {
   if (encoder.format.bits == 16) word |= kTrackSixteenBit;
   if (!encoder.raw) word |= kTrackCompressed;
   return word;
+}
+
+uint64_t SoundBytesCovering(uint64_t units, const PcmFormat& format) {
+  const uint64_t per_second = format.BytesPerSecond();
+  const uint64_t bytes = platform::MulDiv(units, per_second, 100000) + (platform::MulMod(units, per_second, 100000) != 0);
+  return RoundUp(bytes, format.FrameBytes());
 }
 
 uint32_t SoundRequestForFrame(uint32_t frame, uint32_t period, uint64_t bytes_per_second, uint64_t given_so_far) {

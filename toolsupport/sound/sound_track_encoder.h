@@ -30,6 +30,7 @@ inline constexpr int kMaxLossLevel = 9;
 
 struct SoundTrackOptions {
   uint32_t length_ms = 0;        // of the whole track, lead silence included; 0: all of the source
+  uint64_t length_units = 0;     // the same in 1/100000 s, the unit of frame periods; not 0: used instead
   uint32_t lead_silence_ms = 0;  // at the start of the track (and of each repetition)
   bool repeat = false;       // start the track again when its length is used up
   bool loop_source = false;  // rewind the source when it ends before the length
@@ -80,6 +81,16 @@ uint32_t SoundTrackRateWord(const SoundTrackEncoder& encoder);
 // the picture, with period p in 1/100000 s and B output bytes per second:
 // (i + 1) * p * B / 100000 + B - given so far, rounded up to a multiple of 4.
 uint32_t SoundRequestForFrame(uint32_t frame, uint32_t period, uint64_t bytes_per_second, uint64_t given_so_far);
+
+// How long the sound of `frames` frames of `period` may last, in 1/100000 s (the unit of
+// length_units). A period is its rate's true period cut down to whole units (15 frames a second
+// are 6666, not 6666.67), so the frames may last up to one unit each longer than their periods
+// add up to: a sound as long as the video the person made keeps its last samples.
+inline uint64_t SoundLengthOfFrames(uint64_t frames, uint32_t period) { return frames * (uint64_t{period} + 1); }
+
+// The bytes of the whole sample frames of `format` that cover `units` of 1/100000 s: the last
+// part of a sample frame counts.
+uint64_t SoundBytesCovering(uint64_t units, const PcmFormat& format);
 
 // Codes whole sample frames as a compressed chunk's bit stream (flag bits, trees,
 // first frame, deltas) into out, with trees[0 .. frame bytes - 1] bound to out.

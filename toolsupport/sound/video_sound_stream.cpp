@@ -5,6 +5,7 @@
 #include <new>
 
 #include "playback/vant.h"
+#include "toolsupport/sound/sound_track_encoder.h"
 
 namespace toolsupport {
 namespace {
@@ -49,9 +50,8 @@ VideoSoundStream::Result VideoSoundStream::Open(const std::string& name, int32_t
   opened->framePeriod_ = video->framePeriod;
   opened->frames_ = header.frames;
   // The sound that plays while the frames are shown, for coded and raw tracks alike (the first
-  // frame's chunk carries a second more, ahead of the pictures).
-  const uint64_t bytes = uint64_t{video->framePeriod} * header.frames * opened->format_.BytesPerSecond() / 100000;
-  opened->length_ = bytes / 4 * 4 / opened->format_.FrameBytes() * opened->format_.FrameBytes();
+  // frame's chunk carries a second more, ahead of the pictures), to its last sample frame.
+  opened->length_ = SoundBytesCovering(SoundLengthOfFrames(header.frames, video->framePeriod), opened->format_);
   stream = std::move(opened);
   return Result::kFound;
 }

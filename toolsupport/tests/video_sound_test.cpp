@@ -161,11 +161,12 @@ TEST(VideoSound, VideoTracksAreSoundInputs) {
   ScratchDirectory dir;
   const std::vector<uint8_t> sound = Melody(kFrames * kPeriod * kRate / 100000 + kRate);
   MakeVideo(dir, dir / "clip.vnt", sound);
-  // The sound that plays while the frames are shown.
+  // The sound that plays while the frames are shown, each frame up to 1/100000 s longer than its
+  // period says, to the last (8-bit mono) sample.
   auto source = OpenSoundInput({}, SoundSwitches{}, dir / "clip").Take();
   ASSERT_TRUE(source);
   EXPECT_EQ(source->kind, SoundKind::kVideoTrack);
-  const uint64_t shown = uint64_t{kFrames} * kPeriod * kRate / 100000 / 4 * 4;
+  const uint64_t shown = (uint64_t{kFrames} * (kPeriod + 1) * kRate + 99999) / 100000;
   EXPECT_EQ(source->size, shown);
   std::vector<uint8_t> all(shown + 100);
   EXPECT_EQ(source->ReadConverted(all.data(), all.size()), shown);

@@ -159,7 +159,7 @@ TEST(PlayerSwitches, ThePlayerReadsEveryValueAndTheNameBack) {
   ASSERT_FALSE(text.empty());
 
   EXPECT_EQ(toolsupport::GetNumberSwitch(0, '#', text), 77);
-  PlayerOptions options;
+  player::PlayerOptions options;
   ASSERT_TRUE(ReadPlayerSwitches(text, options)) << text;
   EXPECT_EQ(options.loops, 3);
   EXPECT_EQ(options.frameRate, 15);

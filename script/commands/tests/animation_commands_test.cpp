@@ -60,16 +60,16 @@ uint8_t BitmapPixel(const script::ScriptRun& run, int number, int32_t x, int32_t
 // The frames that playbacks show, 1-based, one digit each; a key is queued after the nth frame.
 struct ShownFrames {
   explicit ShownFrames(script::ScriptRunner& runner, std::map<size_t, int> keys = {}) : runner_(runner) {
-    ClearPlayerKeys();
+    player::ClearPlayerKeys();
     runner.playbackHook = [this, keys](VantVideo& video, bool ended) {
       if (ended) return;
       frames += std::to_string(video.currentFrame + 1);
-      if (auto key = keys.find(frames.size()); key != keys.end()) QueuePlayerKey(key->second);
+      if (auto key = keys.find(frames.size()); key != keys.end()) player::QueuePlayerKey(key->second);
     };
   }
   ~ShownFrames() {
     runner_.playbackHook = nullptr;
-    ClearPlayerKeys();
+    player::ClearPlayerKeys();
   }
   std::string frames;
 
@@ -131,7 +131,7 @@ TEST(ScriptAnimations, PlayingWithEachOption) {
   // the window is as it was.
   std::string seen;
   runner.playbackHook = [&seen](VantVideo&, bool) {
-    const VantBuffer& buffer = *PlayerBuffer();
+    const VantBuffer& buffer = *player::PlayerBuffer();
     for (int32_t x : {8, 16}) seen += std::to_string(buffer.pixels[4 * buffer.pitch + x]) + " ";
   };
   const script::ScriptRun overlay = RunHere(runner, "screengraphics ok 64 48\nscreenclear 9\nanimationplay r 8 4 1 256 \"@holes\"\n");

@@ -48,15 +48,15 @@ TEST(ScriptKeys, KeysAndCharactersGetTheirNames) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name != nullptr ? c.name : "dropped");
-    int code = PlayerKeyDownCode(c.key);
-    if (code == 0 && c.character != 0) code = PlayerCharacterCode(c.character, c.key.shift);
+    int code = player::PlayerKeyDownCode(c.key);
+    if (code == 0 && c.character != 0) code = player::PlayerCharacterCode(c.character, c.key.shift);
     if (c.name == nullptr) {
       EXPECT_EQ(code, 0);
     } else {
       EXPECT_EQ(script::KeyName(code), c.name);
     }
   }
-  EXPECT_EQ(script::KeyName(kCloseCode), "ALT F4");
+  EXPECT_EQ(script::KeyName(player::kCloseCode), "ALT F4");
   EXPECT_EQ(script::KeyName(150), std::string(1, static_cast<char>(150)));
 }
 
@@ -79,23 +79,23 @@ TEST(ScriptMouseAreas, ThirtyTwoSetsAreSavedAndAnEmptyStackIsNotPopped) {
 class ScriptInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearPlayerKeys();
-    SetPlayerProgramTitle("VantScript");
+    player::ClearPlayerKeys();
+    player::SetPlayerProgramTitle("VantScript");
     run = runner.Run("screengraphics ok 64 48\n");
     ASSERT_EQ(run.Variable("OK"), "1");
     run.context->screen.pointer.SetPresent(true);
   }
-  void TearDown() override { ClearPlayerKeys(); }
+  void TearDown() override { player::ClearPlayerKeys(); }
 
   void Type(const std::string& keys) {
-    for (char c : keys) QueuePlayerKey(static_cast<unsigned char>(c));
+    for (char c : keys) player::QueuePlayerKey(static_cast<unsigned char>(c));
   }
   // Puts the system pointer over a window position.
   void PointAt(int x, int y) {
-    QCursor::setPos(PlayerWindow()->Widget()->mapToGlobal(QPoint(x, y)));
+    QCursor::setPos(player::PlayerWindow()->Widget()->mapToGlobal(QPoint(x, y)));
   }
   void Click(Qt::MouseButton button) {
-    QWidget* widget = PlayerWindow()->Widget();
+    QWidget* widget = player::PlayerWindow()->Widget();
     const QPointF at(1, 1);
     QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at),
                                                          button, Qt::NoButton, Qt::NoModifier));
@@ -127,7 +127,7 @@ TEST_F(ScriptInput, AKeyComesBeforeAClickAndAClickBeforeTheTimeLimit) {
 }
 
 TEST_F(ScriptInput, TheSixtyFifthKeyIsLost) {
-  for (int i = 0; i < 65; ++i) QueuePlayerKey('a' + i % 26);
+  for (int i = 0; i < 65; ++i) player::QueuePlayerKey('a' + i % 26);
   std::string script;
   for (int i = 0; i < 65; ++i) script += "inputcharordelay k" + std::to_string(i) + " 0\n";
   Run(script);
@@ -219,7 +219,7 @@ TEST_F(ScriptInput, TheLineEditorReadsPrintableCharactersUpToItsLimit) {
     Type(c.keys);
     Run("varset v \"old\"\n" + c.script + "\ntextx tx\n");
     EXPECT_EQ(run.Variable("V"), c.line);
-    ClearPlayerKeys();
+    player::ClearPlayerKeys();
   }
   // The input box leaves the window and the text cursor as they were.
   const script::PixelCanvas canvas = run.context->screen.window.Canvas();
@@ -239,7 +239,7 @@ TEST_F(ScriptInput, ThePointerIsDrawnOverThePictureAndFallsBackWhenItsBitmapGoes
   Run("screenclear 70\nmouseadd \"B\" 40 0 24 48 9000\n");
   PointAt(20, 10);
   Run("inputcharordelay k 0\nscreengetpixel p 20 10\nmousex mx\nmousey my\n");
-  QImage shown = PlayerWindow()->Grab();
+  QImage shown = player::PlayerWindow()->Grab();
   EXPECT_EQ(run.Variable("P"), "70");
   EXPECT_EQ(run.Variable("MX"), "20");
   EXPECT_EQ(run.Variable("MY"), "10");
@@ -250,14 +250,14 @@ TEST_F(ScriptInput, ThePointerIsDrawnOverThePictureAndFallsBackWhenItsBitmapGoes
 
   PointAt(50, 10);
   Run("inputcharordelay k 0\n");
-  shown = PlayerWindow()->Grab();
+  shown = player::PlayerWindow()->Grab();
   EXPECT_EQ(shown.pixel(52, 12) & 0xFFFFFF, 0xFFFFFFu);  // the bitmap's 3 x 3 white square
   EXPECT_EQ(shown.pixel(53, 12) & 0xFFFFFF, kRed);
 
   script::FreeBitmap(run.context->screen, slot);
   PointAt(50, 20);
   Run("inputcharordelay k 0\n");
-  shown = PlayerWindow()->Grab();
+  shown = player::PlayerWindow()->Grab();
   EXPECT_EQ(shown.pixel(51, 22) & 0xFFFFFF, 0xFFFFFFu);  // the arrow again
   EXPECT_EQ(shown.pixel(50, 28) & 0xFFFFFF, 0u);
   EXPECT_EQ(shown.pixel(51, 28) & 0xFFFFFF, 0xFFFFFFu);

@@ -45,7 +45,7 @@ TEST(ScriptScreen, SettingsForTheNextWindow) {
     ASSERT_EQ(run.exitCode, 0) << run.LastBox();
     EXPECT_EQ(run.context->screen.settings.options, c.options);
   }
-  SetPlayerProgramTitle("VantScript");
+  player::SetPlayerProgramTitle("VantScript");
   EXPECT_EQ(runner.Run("").context->screen.settings.fadeStepMs, 15);
   EXPECT_EQ(runner.Run("screenfadespeed -5").context->screen.settings.fadeStepMs, 0);
 }
@@ -235,8 +235,8 @@ TEST(ScriptScreen, AScriptsDrawingShowsInItsWindow) {
       "screenbox 20 4 12 8 140\nscreenline 0 47 63 30 200\ntextcolor 63\ntextsetxy 40 4\n"
       "text \"Hi\"\n");
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
-  EXPECT_EQ(PlayerWindow()->Widget()->cursor().shape(), Qt::BlankCursor);
-  const QImage shown = PlayerWindow()->Grab();
+  EXPECT_EQ(player::PlayerWindow()->Widget()->cursor().shape(), Qt::BlankCursor);
+  const QImage shown = player::PlayerWindow()->Grab();
   ASSERT_EQ(shown.size(), QSize(64, 48));
   // The colours of a new window's palette: red, green and blue ramps of 64 steps from 64 on.
   const std::map<int, QRgb> colors = {{0, qRgb(0, 0, 0)},        {63, qRgb(255, 255, 255)},

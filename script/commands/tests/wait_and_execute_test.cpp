@@ -57,7 +57,7 @@ TEST(ScriptWaits, WindowWaitsTakeTheirTimeOnTheRunsClock) {
       {"a bitmap's palette fading in", "bitmapalloc b 1 1\nbitmapgetpalette b\nscreenfadespeed 3\nbitmapfadeinpalette b",
        16 * 3},
   };
-  ClearPlayerKeys();
+  player::ClearPlayerKeys();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::FakeClock clock;

@@ -129,8 +129,8 @@ TEST_F(MixerProgram, PutsInATrackAndReplacesOnlyThatTrackLater) {
     EXPECT_EQ(mixed[i].palette, original[i].palette) << "frame " << i;
     EXPECT_EQ(mixed[i].video, original[i].video) << "frame " << i;
   }
-  // Six frames of 100 ms of 11025 bytes a second.
-  const std::vector<uint8_t> expected(toneA.begin(), toneA.begin() + 6615);
+  // Six frames of 100 ms of 11025 bytes a second, each frame up to 1/100000 s longer.
+  const std::vector<uint8_t> expected(toneA.begin(), toneA.begin() + 6616);
   EXPECT_EQ(DecodedTrack(once, 0), expected);
 
   // Track 3 from another sound: track 1's chunks stay as they were.
@@ -142,7 +142,7 @@ TEST_F(MixerProgram, PutsInATrackAndReplacesOnlyThatTrackLater) {
     EXPECT_EQ(both[i].audio[0], mixed[i].audio[0]) << "frame " << i;
     EXPECT_EQ(both[i].video, original[i].video) << "frame " << i;
   }
-  EXPECT_EQ(DecodedTrack(twice, 2), std::vector<uint8_t>(toneB.begin(), toneB.begin() + 6615));
+  EXPECT_EQ(DecodedTrack(twice, 2), std::vector<uint8_t>(toneB.begin(), toneB.begin() + 6616));
 
   // Mixing track 3 again replaces its chunks rather than adding to them.
   Finished again = RunMixer({twice, dir.File("a.wav"), dir.File("again.vnt"), "/M3"}, dir);
@@ -158,9 +158,10 @@ TEST_F(MixerProgram, LateStartAndFrameRateOverride) {
   const std::string bytes = ReadFileText(out);
   const VideoFileHeader header = vntfile::ParseHeader(reinterpret_cast<const uint8_t*>(bytes.data()));
   EXPECT_EQ(header.frameRate, -5000);
-  // As long as the video's six frames of 50 ms: five frames of silence, then the tone.
+  // As long as the video's six frames of 50 ms (each up to 1/100000 s longer): five frames of
+  // silence, then the tone.
   std::vector<uint8_t> expected(2756, 0x80);
-  expected.insert(expected.end(), toneA.begin(), toneA.begin() + (3307 - 2756));
+  expected.insert(expected.end(), toneA.begin(), toneA.begin() + (3309 - 2756));
   EXPECT_EQ(DecodedTrack(out, 0), expected);
 }
 
@@ -195,6 +196,51 @@ TEST_F(MixerProgram, RefusesWithoutLeavingOutput) {
   EXPECT_EQ(same.exitCode, 1);
   EXPECT_NE(same.errors.find("Output filename must be different"), std::string::npos);
   EXPECT_EQ(ReadFileText(video), before);
+}
+
+// The uncompressed sound bytes that the chunks of track t hold, each as its chunk says.
+uint64_t StoredSoundBytes(const std::string& path, uint32_t track) {
+  uint64_t bytes = 0;
+  for (const FrameParts& frame : SplitFrames(ReadFileText(path))) {
+    const std::string& chunk = frame.audio[track];
+    if (chunk.size() >= 8) bytes += vntfile::LoadLE32(reinterpret_cast<const uint8_t*>(chunk.data()) + 4);
+  }
+  return bytes;
+}
+
+// A sound exactly as long as the video (as frames of its rate add up to it) keeps every sample,
+// also where the rate's period is no whole number of 1/100000 s.
+TEST(MixerSoundLength, KeepsEverySampleOfASoundAsLongAsTheVideo) {
+  struct Case {
+    uint32_t seconds, framesPerSecond, rate;
+    uint16_t channels, bits;
+  };
+  for (const Case& c : {Case{3, 15, 22050, 1, 8}, Case{30, 15, 22050, 1, 8}, Case{2, 24, 44100, 2, 16},
+                        Case{1, 30, 11025, 2, 8}, Case{5, 7, 8000, 1, 16}, Case{4, 10, 22050, 1, 16}}) {
+    SCOPED_TRACE(std::to_string(c.seconds) + " s at " + std::to_string(c.framesPerSecond) + " fps, " +
+                 std::to_string(c.rate) + " Hz");
+    ScratchDirectory dir;
+    CodedVideoSpec spec;
+    for (uint32_t i = 0; i < c.seconds * c.framesPerSecond; ++i) {
+      spec.pictures.push_back(Picture(8, 4, static_cast<uint8_t>(i)));
+      spec.palettes.push_back(TestPalette());
+    }
+    spec.frameRate = -static_cast<int32_t>(100000 / c.framesPerSecond);
+    const std::string video = WriteCodedVideo(dir.File("clip.vnt"), spec).path;
+    ASSERT_FALSE(video.empty());
+    const uint32_t frameBytes = c.channels * c.bits / 8u;
+    std::vector<uint8_t> samples(size_t{c.seconds} * c.rate * frameBytes);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint8_t>(i * 7 / frameBytes);
+    testsupport::WriteWavFile(dir.File("sound.wav"), c.rate, c.channels, c.bits, samples);
+
+    const Finished mixed = RunMixer({video, dir.File("sound.wav"), dir.File("out.vnt")}, dir);
+    ASSERT_EQ(mixed.exitCode, 0) << mixed.errors;
+    EXPECT_EQ(StoredSoundBytes(dir.File("out.vnt"), 0), samples.size());
+    const std::vector<uint8_t> decoded = DecodedTrack(dir.File("out.vnt"), 0);
+    ASSERT_GE(decoded.size(), samples.size());
+    EXPECT_TRUE(std::equal(samples.end() - 64, samples.end(), decoded.begin() + (samples.size() - 64)))
+        << "the sound's last samples";
+  }
 }
 
 TEST(FramePeriodSwitch, MapsEachRangeOfValues) {
