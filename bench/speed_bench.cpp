@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
     RegisterRuns();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    ok = PrintSummary(reporter, clips, !gifOptimiser.empty());
+    ok = PrintSummary(reporter, clips, !gifOptimiser.empty(), familySeed);
     ok = PrintResidentSummary(platform::OwnProgramDirectory(), clips, folder) && ok;
   }
   constexpr int kStartUpRuns = 51;  // an odd count has one middle run

@@ -198,14 +198,15 @@ double SerialShare(double oneThreadSeconds, double seconds, unsigned threads) {
 }
 
 // One line a kind with every figure the targets are set on, and the family's worst of each.
-bool PrintKindTable(const SummaryReporter& reporter, const std::vector<ClipFiles>& clips, bool haveOptimiser) {
+bool PrintKindTable(const SummaryReporter& reporter, const std::vector<ClipFiles>& clips, bool haveOptimiser,
+                    uint32_t family) {
   if (!haveOptimiser) return true;
   unsigned threads = 0;
   CompressorThreads(threads);
-  std::printf("\nPer kind: decoding the /N0/K0 video against giflib on the gifsicle -O3 GIF (one core), encoding\n"
-              "against gifsicle -O3 on %u threads and on one, cores busy, the serial share (Karp-Flatt, from the\n"
-              "speed-up on %u threads) and the /N0/K0 video's size over the gifsicle GIF's\n",
-              threads, threads);
+  std::printf("\nPer kind, clip family %u: decoding the /N0/K0 video against giflib on the gifsicle -O3 GIF (one\n"
+              "core), encoding against gifsicle -O3 on %u threads and on one, cores busy, the serial share\n"
+              "(Karp-Flatt, from the speed-up on %u threads) and the /N0/K0 video's size over the gifsicle GIF's\n",
+              family, threads, threads);
   std::printf("  %-18s %8s %9s %9s %6s %7s %9s\n", "clip", "decode", "encode", "one", "busy", "serial", "lossless");
   WorstClip decode, encode, one, size;
   double mostSerial = 0;
@@ -284,12 +285,13 @@ double SummaryReporter::Figure(const std::string& name, const std::string& key) 
   return value == run->second.end() ? 0 : value->second;
 }
 
-bool PrintSummary(const SummaryReporter& reporter, const std::vector<ClipFiles>& clips, bool haveOptimiser) {
+bool PrintSummary(const SummaryReporter& reporter, const std::vector<ClipFiles>& clips, bool haveOptimiser,
+                  uint32_t family) {
   const bool decode = PrintDecodeSummary(reporter, clips);
   const bool exact = PrintExactDecodeSummary(reporter, clips, haveOptimiser);
   const bool encode = PrintEncodeSummary(reporter, clips, haveOptimiser);
   const bool heap = PrintHeapSummary(clips);
-  const bool kinds = PrintKindTable(reporter, clips, haveOptimiser);
+  const bool kinds = PrintKindTable(reporter, clips, haveOptimiser, family);
   return decode && exact && encode && heap && kinds;
 }
 

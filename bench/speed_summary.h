@@ -32,6 +32,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 };
 
 // Prints decoding, encoding and heap figures with their targets; false when one is missed.
-bool PrintSummary(const SummaryReporter& reporter, const std::vector<ClipFiles>& clips, bool haveOptimiser);
+// `family` is the seed set of the clips (--family), named in the table of the kinds.
+bool PrintSummary(const SummaryReporter& reporter, const std::vector<ClipFiles>& clips, bool haveOptimiser,
+                  uint32_t family);
 
 }  // namespace speedbench

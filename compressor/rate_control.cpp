@@ -235,6 +235,23 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
   size_t n = 0;
   bool stillBefore = false;  // the last entry is of blocks unchanged at every threshold left
   for (size_t i = 0; i < count && n <= most; ++i) {
+#if defined(__SSE2__)
+    // Blocks that stay as they were, four at a time: their unchanged errors are 0.
+    if constexpr (std::is_same_v<Score, BlockScore>) {
+      static_assert(sizeof(BlockScore) == 16 && offsetof(BlockScore, unchanged) == 0);
+      if (stillBefore && low == 0 && i + 4 <= count) {
+        const __m128i* at = reinterpret_cast<const __m128i*>(from + i);
+        const __m128i pairs01 = _mm_unpacklo_epi32(_mm_loadu_si128(at), _mm_loadu_si128(at + 1));
+        const __m128i pairs23 = _mm_unpacklo_epi32(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3));
+        const __m128i unchanged = _mm_unpacklo_epi64(pairs01, pairs23);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(unchanged, _mm_setzero_si128())) == 0xFFFF) {
+          to[n - 1].count += 4;
+          i += 3;
+          continue;
+        }
+      }
+    }
+#endif
     uint32_t blocks = 1;
     if constexpr (std::is_same_v<Score, ScoreRun>) blocks = from[i].count;
     // Most blocks of a still picture: quickly.
@@ -261,6 +278,18 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
   return n;
 }
 
+// The largest error of the search's range.
+template <class Score>
+uint32_t Ceiling(const Score* scores, size_t count) {
+  uint32_t ceiling = 0;
+  auto inRange = [](uint32_t error) { return error <= kMaxThreshold ? error : 0u; };
+  for (size_t i = 0; i < count; ++i) {
+    const Score& s = scores[i];
+    ceiling = std::max(ceiling, std::max(inRange(s.unchanged), std::max(inRange(s.solid), inRange(s.twoColor))));
+  }
+  return ceiling;
+}
+
 // EstimateFrameSize over entries of several blocks each.
 uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
   RunState state;
@@ -283,13 +312,6 @@ uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
 }  // namespace
 
 ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget) {
-  // Every threshold from the largest error within the search's range up codes the frame alike:
-  // the frame's size there is estimated once.
-  uint32_t ceiling = 0;
-  auto inRange = [](uint32_t error) { return error <= kMaxThreshold ? error : 0u; };
-  for (const BlockScore& s : scores) {
-    ceiling = std::max(ceiling, std::max(inRange(s.unchanged), std::max(inRange(s.solid), inRange(s.twoColor))));
-  }
   // The blocks as entries for what is left of the search, when they are far fewer than the
   // blocks; else the blocks themselves are estimated, eight at a time.
   thread_local std::vector<ScoreRun> runs;
@@ -297,6 +319,9 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
   const size_t most = scores.size() / 4;
   size_t entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most);
   const bool fewRuns = entries <= most;
+  // Every threshold from the largest error within the search's range up codes the frame alike:
+  // the frame's size there is estimated once. The entries code as the blocks do, so theirs do.
+  const uint32_t ceiling = fewRuns ? Ceiling(runs.data(), entries) : Ceiling(scores.data(), scores.size());
   std::optional<uint64_t> sizeFromCeiling;
   ThresholdChoice fit, smallest;
   bool anyFit = false, anyOver = false;

@@ -1,11 +1,13 @@
 #include "frontend/analysis/analysis_data.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "platform/system/input_files.h"
 #include "playback/video_file_format.h"
 
 namespace frontend {
@@ -30,9 +32,12 @@ int64_t PeriodOf(int32_t headerFrameRate) {
 LoadOutcome DataRateAnalysis::Load(const std::string& fileName) {
   sizes_.clear();
   averages_.clear();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  // A named pipe is refused at once: waiting for its writer would hold the window.
+  const int fd = platform::OpenRegularFile(fileName);
+  std::unique_ptr<std::FILE, FileCloser> file(fd >= 0 ? fdopen(fd, "rb") : nullptr);
+  if (fd >= 0 && !file) close(fd);
   struct stat info {};
-  if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return LoadOutcome::Unreadable;
+  if (!file || fstat(fileno(file.get()), &info) != 0) return LoadOutcome::Unreadable;
   uint8_t bytes[vntfile::kHeaderSize];
   if (std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return LoadOutcome::Unreadable;
   const VideoFileHeader header = vntfile::ParseHeader(bytes);

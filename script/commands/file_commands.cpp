@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/system/drives.h"
+#include "platform/system/input_files.h"
 #include "script/commands/command_context.h"
 #include "script/commands/command_families.h"
 #include "script/language/params.h"
@@ -40,12 +41,13 @@ void OpenInto(CommandContext& context, SlotMode mode) {
 
 // The size of a file by its name; 0 when it cannot be opened or is no regular file.
 uint64_t SizeOfNamedFile(const std::string& name) {
-  const int handle = open(NativeFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits on a named pipe that nobody writes.
+  const int handle = platform::OpenRegularFile(NativeFileName(name));
   if (handle < 0) return 0;
   struct stat info {};
-  const bool regular = fstat(handle, &info) == 0 && S_ISREG(info.st_mode);
+  const bool known = fstat(handle, &info) == 0;
   close(handle);
-  return regular ? static_cast<uint64_t>(info.st_size) : 0;
+  return known ? static_cast<uint64_t>(info.st_size) : 0;
 }
 
 void CommandFileOpen(CommandContext& context) { OpenInto(context, SlotMode::kRead); }

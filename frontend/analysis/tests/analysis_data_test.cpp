@@ -1,5 +1,6 @@
 // The analysis arithmetic on generated headers and frame-size tables.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -81,7 +82,9 @@ TEST(AnalysisData, FilesThatCannotBeTrustedLoadNothing) {
   DataRateAnalysis a;
   std::ofstream(folder / "short.vnt") << "VNT2 and no more";
   std::ofstream(folder / "other.vnt") << std::string(200, 'x');
-  for (const std::string& name : {folder / "short.vnt", folder / "other.vnt", folder / "missing.vnt", folder.path()})
+  ASSERT_EQ(mkfifo((folder / "pipe.vnt").c_str(), 0600), 0);  // nobody writes it: the load must not wait
+  for (const std::string& name : {folder / "short.vnt", folder / "other.vnt", folder / "missing.vnt", folder.path(),
+                                  folder / "pipe.vnt"})
     EXPECT_EQ(a.Load(name), LoadOutcome::Unreadable) << name;
 }
 

@@ -28,6 +28,7 @@ script::ScriptRun RunIn(const script::ScriptRunner& runner, const std::string& s
 TEST(ScriptFileCommands, SlotsLinesAndTheEndOfAFile) {
   script::ScriptRunner runner;
   runner.Write("lines.txt", "a\r\n\r\nb\n" + std::string(300, 'x') + "\n");
+  ASSERT_EQ(mkfifo(runner.File("pipe").c_str(), 0600), 0);  // nobody writes it: nothing may wait on it
   const script::ScriptRun run = RunIn(runner,
                               "fileappend f '@log.txt'\nfilewrite f \"one\"\nfileclose f\n"
                               "fileappend g '@log.txt'\nfilewrite g \"two\"\nvarset gs g\nfileclose g\n"
@@ -36,14 +37,14 @@ TEST(ScriptFileCommands, SlotsLinesAndTheEndOfAFile) {
                               "filesize s1 '@lines.txt'\nfilesize s2 h\nfilesize s3 '@none'\nfilesize s4 '@'\n"
                               "filecreate k '@new.txt'\nfilewrite k \"12345\"\nfilesize s5 k\n"
                               "fileexists x1 '@lines.txt'\nfileexists x2 '@none'\nfileexists x3 '@'\n"
-                              "fileopen m '@none'\n");
+                              "fileopen m '@none'\nfilesize s6 '@pipe'\nfileopen p '@pipe'\n");
   ASSERT_EQ(run.exitCode, 0) << run.LastBox();
   EXPECT_EQ(runner.Read("log.txt"), "one\r\ntwo\r\n");
   const std::map<std::string, std::string> expected = {
       {"G", ""},    {"GS", "5000"}, {"H", "5000"},  {"L1", "a"},  {"L2", ""},  {"E2", "0"},
       {"L3", "b"},  {"L4", std::string(255, 'x')},  {"L5", std::string(45, 'x')},
       {"E5", "1"},  {"L6", ""},     {"S1", "308"},  {"S2", "308"}, {"S3", "0"}, {"S4", "0"},
-      {"S5", "7"},  {"X1", "1"},    {"X2", "0"},    {"X3", "0"},  {"M", "0"}};
+      {"S5", "7"},  {"X1", "1"},    {"X2", "0"},    {"X3", "0"},  {"M", "0"},  {"S6", "0"}, {"P", "0"}};
   for (const auto& [name, value] : expected) EXPECT_EQ(run.Variable(name), value) << name;
 }
 
