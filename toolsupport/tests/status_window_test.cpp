@@ -14,6 +14,7 @@
 
 #include "platform/face/dialogs.h"
 #include "platform/face/status_panel.h"
+#include "platform/system/stop_signals.h"
 #include "platform/system/tests/fake_clock.h"
 #include "toolsupport/tests/report_collector.h"
 
@@ -348,6 +349,23 @@ TEST_F(StatusWindowTest, StopSignalCancelsAndEndsTheWait) {
   EXPECT_EQ(toolsupport::StatusPanelForTesting(), nullptr);
   // Whoever sent it learns that the program was stopped, though its output was complete.
   EXPECT_EQ(toolsupport::StatusExitCode(), 1);
+}
+
+// A signal between the end of a run and the end of the process (the tool returning from main)
+// must not kill a process whose output already has its name: the exit code stays the run's.
+TEST_F(StatusWindowTest, SignalAfterASettledRunLeavesItsExitCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StartTool("/#");
+        platform::SettleStopSignals();  // the output has its name
+        toolsupport::SetStatusText("Created out.vnt.");
+        toolsupport::MarkWorkCompleted();
+        toolsupport::FinishStatusWindow(true);
+        std::raise(SIGHUP);
+        std::exit(toolsupport::StatusExitCode());
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StatusWindowTest, ConfirmOverwriteAsksWheneverTheFileExists) {

@@ -244,6 +244,9 @@ void StatusWindow::Finish(bool success) {
   }
   DestroyWindow();
   ProcessWindowEvents();
+  // Once the output has its name the run has succeeded: a signal while the tool returns from
+  // main must not end the process as killed, so the handlers stay until the window goes.
+  if (platform::StopSignalsSettled()) return;
   platform::RemoveStopSignals();
   signalsInstalled_ = false;
 }

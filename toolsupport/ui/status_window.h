@@ -148,7 +148,8 @@ int StatusExitCode();
 
 // Sends the report to the front end (always, when "/#" named one), then either closes at once
 // or, after a successful run with a visible window and no bare "/#", switches the button to
-// "&Done" and waits until the user presses it or closes the window.
+// "&Done" and waits until the user presses it or closes the window. After a run whose output
+// has its name, stop signals stay caught until the process ends.
 void FinishStatusWindow(bool success);
 
 // True when the file does not exist or the user agrees to overwrite it.
