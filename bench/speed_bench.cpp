@@ -188,7 +188,7 @@ bool PrepareClip(const std::string& folder, ClipFiles& files) {
     const std::string& video;
     std::vector<std::string> switches;
     const char* label;
-    CodeLookupCounts& codes;
+    playback::CodeLookupCounts& codes;
   };
   for (const Coding& coding : {Coding{files.video, {}, "default", files.videoCodes},
                                Coding{files.exactVideo, kExactSwitches, "/N0/K0", files.exactVideoCodes}}) {

@@ -19,7 +19,7 @@ struct ClipFiles {
   std::string video;         // default settings
   std::string exactVideo;    // /N0/K0: every pixel index kept
   std::string optimisedGif;  // the optimiser's output; empty without the optimiser
-  CodeLookupCounts videoCodes, exactVideoCodes;  // the codes of every frame of each video
+  playback::CodeLookupCounts videoCodes, exactVideoCodes;  // the codes of every frame of each video
 };
 
 // Frames per second of every clip; the GIF delay and the compressor's /F say the same.

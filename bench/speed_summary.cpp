@@ -52,9 +52,9 @@ struct WorstClip {
 };
 
 // Share of the pixel-pair codes that the decoder's first table look-up did not finish.
-double FurtherPixelPairShare(const CodeLookupCounts& codes) {
-  const uint64_t all = codes.codes[PixelPairTree];
-  return all == 0 ? 0 : 100.0 * double(codes.further[PixelPairTree]) / double(all);
+double FurtherPixelPairShare(const playback::CodeLookupCounts& codes) {
+  const uint64_t all = codes.codes[playback::PixelPairTree];
+  return all == 0 ? 0 : 100.0 * double(codes.further[playback::PixelPairTree]) / double(all);
 }
 
 bool PrintDecodeSummary(const SummaryReporter& reporter, const std::vector<ClipFiles>& clips) {

@@ -46,7 +46,7 @@ PlayFigures PlayVideo(const std::string& path, VideoOutput output, std::vector<u
   return figures;
 }
 
-bool CountVideoCodes(const std::string& path, CodeLookupCounts& counts) {
+bool CountVideoCodes(const std::string& path, playback::CodeLookupCounts& counts) {
   VantVideo* video = VantOpen(path.c_str(), 0, VANT_EXTRA_BUFFER_AUTO);
   if (video == nullptr) return false;
   // Doubled and interlaced videos code half the rows they show.

@@ -31,6 +31,6 @@ PlayFigures PlayVideo(const std::string& path, VideoOutput output, std::vector<u
 
 // Adds the codes of every frame of the video to `counts`, and how many of them took more than
 // the first table look-up of the decoder. False when the video does not open.
-bool CountVideoCodes(const std::string& path, CodeLookupCounts& counts);
+bool CountVideoCodes(const std::string& path, playback::CodeLookupCounts& counts);
 
 }  // namespace speedbench

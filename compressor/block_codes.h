@@ -13,7 +13,7 @@ namespace compressor {
 // One BlockCode per block value; full blocks take their pixels from frameBlocks (block order).
 // Pixels of other blocks are left as they were (the coding never reads them).
 void ToBlockCodes(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
-                  std::vector<BlockCode>& codes);
+                  std::vector<playback::BlockCode>& codes);
 
 // Counts every coded frame's symbols into the trees, forgetting the recent values after each
 // frame as the writer does.
@@ -24,7 +24,7 @@ class TreeSymbolCounter : public FrameSymbolCounter {
 
  private:
   toolsupport::VideoHuffTrees trees_;
-  std::vector<BlockCode> codes_;
+  std::vector<playback::BlockCode> codes_;
 };
 
 }  // namespace compressor

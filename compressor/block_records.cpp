@@ -4,11 +4,11 @@
 
 namespace compressor {
 
-BlockType KindOfValue(uint32_t value) {
-  if (value == kUnchangedValue) return UnchangedBlock;
-  if (value == kFullValue) return FullBlock;
-  if (value & 0x8000) return SolidBlock;
-  return TwoColorBlock;
+playback::BlockType KindOfValue(uint32_t value) {
+  if (value == kUnchangedValue) return playback::UnchangedBlock;
+  if (value == kFullValue) return playback::FullBlock;
+  if (value & 0x8000) return playback::SolidBlock;
+  return playback::TwoColorBlock;
 }
 
 void ChooseBlockValues(const FrameAnalysis& analysis, uint32_t t, std::vector<uint32_t>& values) {
@@ -52,10 +52,10 @@ void RebuildDecodedBlocks(const uint32_t* values, size_t first, size_t end, cons
     uint8_t* out = decodedBlocks + i * kBlockPixels;
     uint32_t value = values[i];
     switch (KindOfValue(value)) {
-      case UnchangedBlock: break;
-      case SolidBlock: std::memset(out, value & 0xFF, kBlockPixels); break;
-      case FullBlock: std::memcpy(out, frameBlocks + i * kBlockPixels, kBlockPixels); break;
-      case TwoColorBlock:
+      case playback::UnchangedBlock: break;
+      case playback::SolidBlock: std::memset(out, value & 0xFF, kBlockPixels); break;
+      case playback::FullBlock: std::memcpy(out, frameBlocks + i * kBlockPixels, kBlockPixels); break;
+      case playback::TwoColorBlock:
         for (int r = 0; r < 4; ++r) ExpandTwoColorRow(value, r, out + 4 * r);
         break;
     }
@@ -66,21 +66,21 @@ void AppendBlockRecords(const std::vector<uint32_t>& values, std::vector<uint8_t
   size_t i = 0, count = values.size();
   while (i < count) {
     uint32_t first = values[i];
-    BlockType kind = KindOfValue(first);
+    playback::BlockType kind = KindOfValue(first);
     size_t end = i + 1;
     // Solid runs keep one colour; unchanged and full runs one value; two-colour runs any values.
-    if (kind == TwoColorBlock) {
-      while (end < count && KindOfValue(values[end]) == TwoColorBlock) ++end;
+    if (kind == playback::TwoColorBlock) {
+      while (end < count && KindOfValue(values[end]) == playback::TwoColorBlock) ++end;
     } else {
       while (end < count && values[end] == first) ++end;
     }
     uint32_t left = static_cast<uint32_t>(end - i);
     while (left > 0) {
-      uint32_t piece = RunPieceLength(left);
-      bytes.push_back(static_cast<uint8_t>(RunCode(piece) * 4 + kind));
-      if (kind == SolidBlock) {
+      uint32_t piece = playback::RunPieceLength(left);
+      bytes.push_back(static_cast<uint8_t>(playback::RunCode(piece) * 4 + kind));
+      if (kind == playback::SolidBlock) {
         bytes.push_back(static_cast<uint8_t>(first));
-      } else if (kind == TwoColorBlock) {
+      } else if (kind == playback::TwoColorBlock) {
         for (uint32_t k = 0; k < piece; ++k) {
           uint32_t v = values[i + k];
           for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(v >> (8 * b)));
@@ -98,22 +98,22 @@ bool ReadBlockRecords(ByteSource& source, size_t blockCount, std::vector<uint32_
   while (i < blockCount) {
     uint8_t head;
     if (!source.Read(&head, 1)) return false;
-    uint32_t length = RunLengthTable[head >> 2];
+    uint32_t length = playback::RunLengthTable[head >> 2];
     if (length > blockCount - i) return false;
-    switch (static_cast<BlockType>(head & 3)) {
-      case UnchangedBlock:
+    switch (static_cast<playback::BlockType>(head & 3)) {
+      case playback::UnchangedBlock:
         for (uint32_t k = 0; k < length; ++k) values[i + k] = kUnchangedValue;
         break;
-      case FullBlock:
+      case playback::FullBlock:
         for (uint32_t k = 0; k < length; ++k) values[i + k] = kFullValue;
         break;
-      case SolidBlock: {
+      case playback::SolidBlock: {
         uint8_t color;
         if (!source.Read(&color, 1)) return false;
         for (uint32_t k = 0; k < length; ++k) values[i + k] = SolidValue(color);
         break;
       }
-      case TwoColorBlock:
+      case playback::TwoColorBlock:
         for (uint32_t k = 0; k < length; ++k) {
           uint8_t b[4];
           if (!source.Read(b, 4)) return false;

@@ -23,7 +23,7 @@ constexpr uint32_t kUnchangedValue = 0x81008100;
 constexpr uint32_t kFullValue = 0;
 constexpr uint32_t SolidValue(uint8_t color) { return (0x8000u + color) * 0x10001u; }
 
-BlockType KindOfValue(uint32_t value);
+playback::BlockType KindOfValue(uint32_t value);
 
 // Gives each block the first kind within the threshold: unchanged, solid, two-colour, full.
 void ChooseBlockValues(const FrameAnalysis& analysis, uint32_t threshold,

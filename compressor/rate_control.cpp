@@ -31,11 +31,11 @@ constexpr uint32_t kNoRun = UINT32_MAX;      // the run key before the first blo
 
 // A run key: the kind, and the colour of a solid block.
 uint32_t RunKey(const BlockScore& s, uint32_t t) {
-  uint32_t kind = FullBlock;
-  kind = s.twoColor <= t ? uint32_t{TwoColorBlock} : kind;
-  kind = s.solid <= t ? uint32_t{SolidBlock} : kind;
-  kind = s.unchanged <= t ? uint32_t{UnchangedBlock} : kind;
-  return kind | (kind == SolidBlock ? uint32_t{s.solidColor} << 2 : 0u);
+  uint32_t kind = playback::FullBlock;
+  kind = s.twoColor <= t ? uint32_t{playback::TwoColorBlock} : kind;
+  kind = s.solid <= t ? uint32_t{playback::SolidBlock} : kind;
+  kind = s.unchanged <= t ? uint32_t{playback::UnchangedBlock} : kind;
+  return kind | (kind == playback::SolidBlock ? uint32_t{s.solidColor} << 2 : 0u);
 }
 
 // What a run of this length costs beyond its first piece.
@@ -301,11 +301,11 @@ uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
   RunState state;
   for (size_t i = 0; i < count; ++i) {
     const ScoreRun& r = runs[i];
-    uint32_t kind = FullBlock;
-    kind = r.twoColor <= t ? uint32_t{TwoColorBlock} : kind;
-    kind = r.solid <= t ? uint32_t{SolidBlock} : kind;
-    kind = r.unchanged <= t ? uint32_t{UnchangedBlock} : kind;
-    const uint32_t key = kind | (kind == SolidBlock ? r.solidColor << 2 : 0u);
+    uint32_t kind = playback::FullBlock;
+    kind = r.twoColor <= t ? uint32_t{playback::TwoColorBlock} : kind;
+    kind = r.solid <= t ? uint32_t{playback::SolidBlock} : kind;
+    kind = r.unchanged <= t ? uint32_t{playback::UnchangedBlock} : kind;
+    const uint32_t key = kind | (kind == playback::SolidBlock ? r.solidColor << 2 : 0u);
     const bool starts = key != state.runKey;
     if (starts) state.size += MorePieces(state.runKey, state.runLength);
     state.runLength = starts ? r.count : state.runLength + r.count;

@@ -8,7 +8,7 @@ void VideoTrees::CountFrame(const std::vector<uint32_t>& values, const uint8_t* 
   counter_.CountFrame(values, frameBlocks);
 }
 
-std::optional<std::array<uint32_t, kVideoTreeCount>> VideoTrees::Build(toolsupport::BitOutput& out) {
+std::optional<std::array<uint32_t, playback::kVideoTreeCount>> VideoTrees::Build(toolsupport::BitOutput& out) {
   return trees_.Build(out);
 }
 
@@ -18,7 +18,7 @@ bool VideoTrees::WriteFrame(const std::vector<uint32_t>& values, const uint8_t* 
 }
 
 bool VideoTrees::WriteFrameTo(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
-                              std::vector<BlockCode>& codes, toolsupport::BitOutput& out) const {
+                              std::vector<playback::BlockCode>& codes, toolsupport::BitOutput& out) const {
   ToBlockCodes(values, frameBlocks, codes);
   return trees_.WriteFrameTo(codes, out);
 }

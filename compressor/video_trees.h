@@ -27,7 +27,7 @@ class VideoTrees : public FrameSymbolCounter {
 
   // Builds the trees and writes their descriptions to `out` in file order. Returns the four
   // decoder sizes for the header, or nothing when a tree cannot be built (codes too long).
-  std::optional<std::array<uint32_t, kVideoTreeCount>> Build(toolsupport::BitOutput& out);
+  std::optional<std::array<uint32_t, playback::kVideoTreeCount>> Build(toolsupport::BitOutput& out);
 
   // Second pass: writes the frame's symbols to `out`. False when a symbol was never counted
   // (the frame is not the one the first pass saw).
@@ -36,12 +36,12 @@ class VideoTrees : public FrameSymbolCounter {
   // The same with scratch space of the caller's, leaving the trees as they are: several threads
   // may write frames at once.
   bool WriteFrameTo(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
-                    std::vector<BlockCode>& codes, toolsupport::BitOutput& out) const;
+                    std::vector<playback::BlockCode>& codes, toolsupport::BitOutput& out) const;
 
  private:
   toolsupport::VideoTreeSet trees_;
   TreeSymbolCounter counter_;
-  std::vector<BlockCode> codes_;
+  std::vector<playback::BlockCode> codes_;
 };
 
 }  // namespace compressor

@@ -66,7 +66,7 @@ struct CodedFrame {
   vntfile::Palette palette{};
   std::vector<uint32_t> values;
   std::vector<uint8_t> blocks;
-  std::vector<BlockCode> codes;
+  std::vector<playback::BlockCode> codes;
   toolsupport::MemoryBitOutput bits;
   bool coded = false;  // every symbol had a code
   toolsupport::WorkerPool::BatchHandle job;
@@ -212,7 +212,7 @@ toolsupport::Status WriteVideoFile(const EncoderSettings& settings, const FrameH
   // Placeholders, then the tree data padded so that the first frame starts on a 512 boundary.
   if (!layout.Begin(settings.ringFrame ? n - 1 : n, settings.ringFrame)) return writeFailed();
   ports.progress.Show(toolsupport::ProgressKind::StatusNow, "Calculating compression data...");
-  std::optional<std::array<uint32_t, kVideoTreeCount>> treeSizes = trees.Build(file);
+  std::optional<std::array<uint32_t, playback::kVideoTreeCount>> treeSizes = trees.Build(file);
   if (!treeSizes) return fail(kComplexityMessage);
   std::copy(treeSizes->begin(), treeSizes->end(), header.treeSizes);
   file.AlignBits();

@@ -22,6 +22,8 @@ void AlignedFree(void* block) {
   std::free(p - p[-1]);
 }
 
+namespace playback {
+
 void* CountedAlloc(VantVideo* video, uint64_t size) {
   if (size > SIZE_MAX) return nullptr;
   void* block = AlignedAlloc(static_cast<size_t>(size));
@@ -36,3 +38,5 @@ void CountedFree(VantVideo* video, void* block, uint64_t size) {
   AlignedFree(block);
   video->memoryInUse -= size;
 }
+
+}  // namespace playback

@@ -3,6 +3,8 @@
 #include "playback/bit_reader.h"
 #include "playback/tree_tables.h"
 
+namespace playback {
+
 namespace {
 
 // Stores bytes into the ring, wrapping at its end.
@@ -67,3 +69,5 @@ size_t DecompressAudio(const uint8_t* coded, size_t coded_size, uint32_t byte_co
   }
   return frames * frame_bytes;
 }
+
+}  // namespace playback

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace playback {
+
 // Decodes up to byte_count bytes (whole sample frames only, and never more than
 // the ring holds) from the bit stream coded[0 .. coded_size), which starts after
 // the chunk's length and sound byte count. Output goes from write_position on,
@@ -14,3 +16,5 @@
 // for a chunk without data or with a damaged tree; bits past the end read as zeros.
 size_t DecompressAudio(const uint8_t* coded, size_t coded_size, uint32_t byte_count, uint8_t* ring_start,
                        uint8_t* ring_end, uint8_t* write_position);
+
+}  // namespace playback

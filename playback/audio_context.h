@@ -8,6 +8,8 @@
 #include "platform/system/clock.h"
 #include "playback/sound_track.h"
 
+namespace playback {
+
 class AudioContext {
  public:
   // The clock must outlive the context.
@@ -34,3 +36,5 @@ inline AudioContext& AudioOf(const VantVideo* video) { return *static_cast<Audio
 
 // Feeds the video's back end (see AudioContext::RunService).
 inline void RunSoundService(const VantVideo* video) { AudioOf(video).RunService(); }
+
+}  // namespace playback

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace playback {
+
 static_assert(std::endian::native == std::endian::little, "the bit reader loads little-endian words");
 
 class BitReader {
@@ -84,3 +86,5 @@ class BitReader {
   int count_ = 0;              // number of buffered bits
   uint64_t paddingBits_ = 0;   // zero bits appended past the end (the top of the buffer)
 };
+
+}  // namespace playback

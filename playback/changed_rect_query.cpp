@@ -6,6 +6,8 @@
 #include "playback/rect_merging.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 namespace {
 
 // Rectangle states between decoding and the last query.
@@ -40,51 +42,53 @@ void StartBlitTime(VantVideo* video) {
 
 }  // namespace
 
+}  // namespace playback
+
 int32_t VantToBufferRect(VantVideo* video, int32_t mode) {
   if (video == nullptr) return 0;
-  RunSoundService(video);
-  if (video->rectState == kNoRects || mode == VANT_RECT_NONE) return 0;
-  if (video->rectState == kLastGiven) {
-    video->rectState = kNoRects;
+  playback::RunSoundService(video);
+  if (video->rectState == playback::kNoRects || mode == VANT_RECT_NONE) return 0;
+  if (video->rectState == playback::kLastGiven) {
+    video->rectState = playback::kNoRects;
     if (mode != VANT_RECT_BOUNDING_END) return 0;
     video->lastRect = VantRect{};
     return 1;
   }
-  StartBlitTime(video);
+  playback::StartBlitTime(video);
   if (video->destination == nullptr) {  // released since the decode
-    video->rectState = kNoRects;
+    video->rectState = playback::kNoRects;
     return 0;
   }
 
   DestinationDescriptor& destination = *video->destination;
-  if (video->rectState == kDecoded) {
-    ChangedRect first;
+  if (video->rectState == playback::kDecoded) {
+    playback::ChangedRect first;
     if (!NextChangedRect(destination, first)) {
-      video->rectState = kNoRects;
+      video->rectState = playback::kNoRects;
       if (!video->paletteChanged) return 0;
       video->lastRect = VantRect{};  // nothing drawn, but the colours changed: show it all
       return 1;
     }
-    video->changedRect = RectOf(BoxOf(first));
-    video->rectState = kHolding;
+    video->changedRect = playback::RectOf(playback::BoxOf(first));
+    video->rectState = playback::kHolding;
   }
 
-  RectBox box = BoxOf(video->changedRect);
-  RectBox held;
-  const NextRect next = [&destination](RectBox& out) {
-    ChangedRect r;
+  playback::RectBox box = playback::BoxOf(video->changedRect);
+  playback::RectBox held;
+  const playback::NextRect next = [&destination](playback::RectBox& out) {
+    playback::ChangedRect r;
     if (!NextChangedRect(destination, r)) return false;
-    out = BoxOf(r);
+    out = playback::BoxOf(r);
     return true;
   };
   const bool mergeAll = mode == VANT_RECT_BOUNDING || mode == VANT_RECT_BOUNDING_END;
   if (MergeChangedRects(mergeAll, box, held, next)) {
-    video->changedRect = RectOf(held);
+    video->changedRect = playback::RectOf(held);
   } else {
-    video->rectState = kLastGiven;
+    video->rectState = playback::kLastGiven;
   }
 
-  if (IsHeightScaled(video)) {
+  if (playback::IsHeightScaled(video)) {
     box.top *= 2;
     box.bottom *= 2;
   }

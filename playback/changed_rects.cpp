@@ -1,5 +1,7 @@
 #include "playback/changed_rects.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint64_t kGroupPixels = 64;  // a group of 16 blocks, each 4 pixels wide
@@ -93,3 +95,5 @@ int NextChangedRect(DestinationDescriptor& destination, ChangedRect& rect) {
   }
   return Extend(destination, rect, state.x, state.x, 0);
 }
+
+}  // namespace playback

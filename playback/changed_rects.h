@@ -4,6 +4,8 @@
 
 #include "playback/frame_decoder.h"
 
+namespace playback {
+
 struct ChangedRect {
   uint32_t x = 0;
   uint32_t y = 0;
@@ -17,3 +19,5 @@ struct ChangedRect {
 // follows. Rectangles come in raster order and do not overlap. Returns 1 with a rectangle, or 0
 // when the frame has no more (until the next frame).
 int NextChangedRect(DestinationDescriptor& destination, ChangedRect& rect);
+
+}  // namespace playback

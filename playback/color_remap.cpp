@@ -9,6 +9,8 @@
 #include "playback/tree_tables.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 namespace {
 
 uint32_t SquaredDistance(const uint8_t color[3], const uint8_t* entry, const playback::PaletteLayout& layout) {
@@ -45,20 +47,22 @@ void BuildColorTranslation(const uint8_t video[256][3], const uint8_t* target, u
   }
 }
 
+}  // namespace playback
+
 int32_t VantColorRemap(VantVideo* video, const void* palette, int32_t count, int32_t flags) {
   if (video == nullptr) return 0;
-  RunSoundService(video);
+  playback::RunSoundService(video);
   if (palette == nullptr || count <= 0) return 0;
   uint8_t table[256];
-  BuildColorTranslation(video->palette, static_cast<const uint8_t*>(palette),
+  playback::BuildColorTranslation(video->palette, static_cast<const uint8_t*>(palette),
                         static_cast<uint32_t>(std::min(count, 256)), static_cast<uint32_t>(flags), table);
-  return TranslateTreeColors(video, table);
+  return playback::TranslateTreeColors(video, table);
 }
 
 int32_t VantColorTrans(VantVideo* video, const uint8_t table[256]) {
   if (video == nullptr) return 0;
-  RunSoundService(video);
-  const int32_t result = table == nullptr ? 0 : TranslateTreeColors(video, table);
-  RunSoundService(video);
+  playback::RunSoundService(video);
+  const int32_t result = table == nullptr ? 0 : playback::TranslateTreeColors(video, table);
+  playback::RunSoundService(video);
   return result;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace playback {
+
 namespace {
 
 void SetEntry(VideoTree& tree, size_t at, uint8_t bits, uint32_t value) {
@@ -92,3 +94,5 @@ class TableBuilder {
 // A tree has at most 65536 leaves, so that table offsets (the first table and at most eight
 // entries a leaf) fit in their 26 bits.
 void BuildDecodingTable(VideoTree& tree, int k) { TableBuilder(tree).Build(k); }
+
+}  // namespace playback

@@ -24,6 +24,8 @@
 #include "playback/bit_reader.h"
 #include "playback/tree_tables.h"
 
+namespace playback {
+
 constexpr uint8_t kTableLeaf = 0 << 6, kTableSubtable = 2 << 6, kTableDeep = 3 << 6;
 constexpr uint8_t kTableKind = 3 << 6;
 constexpr uint32_t kEscapeValue = 0x10000;
@@ -129,3 +131,5 @@ struct TableDecoder {
     }
   }
 };
+
+}  // namespace playback

@@ -6,6 +6,8 @@
 
 #include "playback/frame_decoder.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint32_t kBottomUp = 0x1;
@@ -37,24 +39,26 @@ void ReleaseDestination(VantVideo* video) {
   video->colorTable = nullptr;
 }
 
+}  // namespace playback
+
 int32_t VantToBuffer(VantVideo* video, int32_t left, int32_t top, int32_t pitch, int32_t height,
                      void* buffer, uint32_t flags) {
   if (video == nullptr) return 0;
   if (buffer == nullptr) {
-    ReleaseDestination(video);
+    playback::ReleaseDestination(video);
     return 0;
   }
-  MemoryDestination where;
+  playback::MemoryDestination where;
   where.buffer = static_cast<uint8_t*>(buffer);
   where.left = left;
   where.top = top;
   where.pitch = pitch;
   where.rows = height;
-  where.bottomUp = (flags & kBottomUp) != 0;
-  where.pixelFormat = (flags & k16Bit) ? static_cast<uint8_t>(flags >> 24) : 0;
+  where.bottomUp = (flags & playback::kBottomUp) != 0;
+  where.pixelFormat = (flags & playback::k16Bit) ? static_cast<uint8_t>(flags >> 24) : 0;
   where.width = video->header.width;
-  where.scaling = ScalingOf(video);
-  where.codedHeight = where.scaling == HeightScaling::None ? video->header.height : video->header.height / 2;
+  where.scaling = playback::ScalingOf(video);
+  where.codedHeight = where.scaling == playback::HeightScaling::None ? video->header.height : video->header.height / 2;
 
   // The descriptor is kept from call to call, so its 16-bit colour table stays.
   try {
@@ -63,14 +67,14 @@ int32_t VantToBuffer(VantVideo* video, int32_t left, int32_t top, int32_t pitch,
       video->destinationSize = 0;
     }
     if (!DescribeMemoryDestination(where, *video->destination)) {
-      ReleaseDestination(video);  // never draw into the buffer given before
+      playback::ReleaseDestination(video);  // never draw into the buffer given before
       return 0;
     }
   } catch (const std::bad_alloc&) {
-    ReleaseDestination(video);
+    playback::ReleaseDestination(video);
     return 0;
   }
-  CountDestinationMemory(video);
+  playback::CountDestinationMemory(video);
   video->colorTable = video->destination->Is16Bit() ? video->destination->colorTable16.data() : nullptr;
   video->destinationLeft = left;
   video->destinationTop = top;
@@ -80,6 +84,6 @@ int32_t VantToBuffer(VantVideo* video, int32_t left, int32_t top, int32_t pitch,
 int32_t VantToScreen(VantVideo* video, int32_t /*left*/, int32_t /*top*/, int32_t /*pitch*/,
                      void* /*screen*/, void* /*bankSelect*/, uint32_t /*flags*/) {
   if (video == nullptr) return 0;
-  ReleaseDestination(video);
+  playback::ReleaseDestination(video);
   return 0;
 }

@@ -3,6 +3,8 @@
 #include "playback/video_file_format.h"
 #include "playback/video_reading.h"
 
+namespace playback {
+
 namespace {
 
 // Walks the chunks that the frame's type byte announces. Returns false when a length is zero
@@ -72,3 +74,5 @@ void LocateFrameChunks(VantVideo* video) {
     }
   }
 }
+
+}  // namespace playback

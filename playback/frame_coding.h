@@ -11,6 +11,8 @@
 
 #include "playback/tree_tables.h"
 
+namespace playback {
+
 enum BlockType : uint8_t { TwoColorBlock = 0, FullBlock = 1, UnchangedBlock = 2, SolidBlock = 3 };
 
 // Run code (bits 2-7 of a type/run symbol) to number of blocks.
@@ -92,3 +94,5 @@ void WalkFrameSymbols(std::span<const BlockCode> blocks, Emit&& emit) {
     }
   }
 }
+
+}  // namespace playback

@@ -7,6 +7,8 @@
 #include "playback/decoding_table.h"
 #include "playback/frame_coding.h"
 
+namespace playback {
+
 bool DescribeMemoryDestination(const MemoryDestination& where, DestinationDescriptor& descriptor) {
   const int64_t bytesPerPixel = (where.pixelFormat & 0x80) ? 2 : 1;
   const int64_t width = where.width / 4 * 4;
@@ -322,3 +324,5 @@ void CountCodeLookups(const uint8_t* chunk, size_t chunkSize, uint64_t blocks, c
   NoDrawer nothing;
   DecodeBlocks<true>(chunk, chunkSize, trees, blocks, nothing, &counts);
 }
+
+}  // namespace playback

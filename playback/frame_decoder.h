@@ -7,6 +7,8 @@
 
 #include "playback/tree_tables.h"
 
+namespace playback {
+
 enum class HeightScaling : uint8_t { None, Interlaced, Doubled };
 
 // Where the caller wants the picture: a rectangle of a pixel buffer.
@@ -31,7 +33,10 @@ struct ChangedRectState {
   uint64_t mapPosition = 0;
 };
 
+}  // namespace playback
+
 // Everything the frame decoder and NextChangedRect need to know about the picture.
+// It is named by the C interface (playback/vant.h), so outside the namespace.
 struct DestinationDescriptor {
   bool doubled = false;        // each coded row goes to two consecutive lines
   uint8_t pixelFormat = 0;     // bit 7 set: 16-bit pixels
@@ -42,7 +47,7 @@ struct DestinationDescriptor {
   uint32_t blockRows = 0;
   uint32_t width = 0;          // picture in pixels, whole blocks only
   uint32_t height = 0;         // coded rows, whole blocks only
-  ChangedRectState rects;
+  playback::ChangedRectState rects;
   // One byte per 16 consecutive blocks in raster order: 1 when the last frame drew any of them.
   std::vector<uint8_t> changedGroupMap;
   // The 16-bit pixel of each colour index, for 16-bit output.
@@ -50,6 +55,8 @@ struct DestinationDescriptor {
 
   bool Is16Bit() const { return (pixelFormat & 0x80) != 0; }
 };
+
+namespace playback {
 
 // Fills the descriptor for a memory destination. The picture is used in whole 4x4 blocks.
 // Returns false, leaving the descriptor untouched, when the picture does not fit in the buffer.
@@ -75,3 +82,5 @@ struct CodeLookupCounts {
 // and adds its codes to `counts`.
 void CountCodeLookups(const uint8_t* chunk, size_t chunkSize, uint64_t blocks, const DecoderTrees& trees,
                       CodeLookupCounts& counts);
+
+}  // namespace playback

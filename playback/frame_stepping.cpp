@@ -10,6 +10,8 @@
 #include "playback/vant.h"
 #include "playback/video_reading.h"
 
+namespace playback {
+
 namespace {
 
 uint16_t Rgb555(const uint8_t c[3]) { return static_cast<uint16_t>((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | c[2] >> 3); }
@@ -71,28 +73,30 @@ bool IsFrameLate(VantVideo* video) {
   return true;
 }
 
+}  // namespace playback
+
 int32_t VantDoFrame(VantVideo* video) {
   if (video == nullptr || video->readFailed) return 0;
-  const uint64_t now = ClockOf(video).Now();
+  const uint64_t now = playback::ClockOf(video).Now();
   if (video->framesPlayed == 0) video->playbackStartTime = now;
   video->decompressStartTime = video->frameStartTime = now;
   if (video->paletteChanged) video->lastPaletteFrame = static_cast<int32_t>(video->currentFrame);
   video->framesPlayed += 1;
-  ProcessFrameSound(video);
+  playback::ProcessFrameSound(video);
 
-  const bool late = video->framePeriod != 0 && IsFrameLate(video);
+  const bool late = video->framePeriod != 0 && playback::IsFrameLate(video);
   if (video->destination != nullptr) {
     if (late && !(video->keptFlags & VANT_OPEN_NEVER_SKIP)) {
       video->framesSkipped += 1;
     } else {
       video->rectState = 1;
-      RebuildColorTable(video);
+      playback::RebuildColorTable(video);
       if (video->treeBlock != nullptr) {
-        DecodeVideoFrame(video->videoChunk, VideoChunkSize(video), *video->treeBlock, *video->destination);
+        playback::DecodeVideoFrame(video->videoChunk, playback::VideoChunkSize(video), *video->treeBlock, *video->destination);
       }
     }
   }
-  RunSoundService(video);
+  playback::RunSoundService(video);
   return late ? 1 : 0;
 }
 
@@ -102,10 +106,10 @@ int32_t VantNextFrame(VantVideo* video) {
     video->currentFrame += 1;
     return 1;
   }
-  RunSoundService(video);
-  UpdateFrameTiming(video);
-  StepToNextFrame(video);
-  RunSoundService(video);
+  playback::RunSoundService(video);
+  playback::UpdateFrameTiming(video);
+  playback::StepToNextFrame(video);
+  playback::RunSoundService(video);
   return 1;
 }
 
@@ -117,7 +121,7 @@ int32_t VantGoto(VantVideo* video, int32_t frame) {
   const uint32_t index = frame <= 1 ? 0 : std::min(static_cast<uint32_t>(frame - 1), last);
   if (index == video->currentFrame) return 1;
   video->currentFrame = index;
-  SeekToFrame(video);
-  LocateFrameChunks(video);
+  playback::SeekToFrame(video);
+  playback::LocateFrameChunks(video);
   return 1;
 }

@@ -7,6 +7,8 @@
 #include "playback/audio_context.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 // Why an open failed.
 enum class OpenFailure {
   None,
@@ -31,3 +33,5 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
 // The video, or null with errno set as VantOpen sets it.
 VantVideo* OpenVideo(const void* source, uint32_t flags, uint32_t extraBufferSize, platform::Clock& clock,
                      AudioContext& audio = DefaultAudioContext());
+
+}  // namespace playback

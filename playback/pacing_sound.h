@@ -5,6 +5,8 @@
 
 #include "playback/vant.h"
 
+namespace playback {
+
 // The pacing track's figures that the frame pacing compares, all in bytes of the track's sound
 // except the two fractions, which count 1/1024 bytes on top of the due base.
 struct PacingTrackFigures {
@@ -34,3 +36,5 @@ inline bool PacingTrackIsLate(const PacingTrackFigures& f) {
 inline bool PacingTrackIsDue(const PacingTrackFigures& f) {
   return f.position + 8 >= f.dueBase + f.dueFraction / 1024;
 }
+
+}  // namespace playback

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace playback {
+
 namespace {
 
 int64_t WithAllowance(const RectBox& r) { return r.Area() * 5 / 4; }
@@ -35,3 +37,5 @@ bool MergeChangedRects(bool mergeAll, RectBox& box, RectBox& held, const NextRec
   }
   return false;
 }
+
+}  // namespace playback

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace playback {
+
 // A rectangle by its edges; right and bottom are one past the last pixel.
 struct RectBox {
   int64_t left = 0, top = 0, right = 0, bottom = 0;
@@ -23,3 +25,5 @@ using NextRect = std::function<bool(RectBox&)>;
 //                           in `held` for the next box.
 // Returns true when a rectangle was held back, false when the rectangles ran out.
 bool MergeChangedRects(bool mergeAll, RectBox& box, RectBox& held, const NextRect& next);
+
+}  // namespace playback

@@ -8,6 +8,8 @@
 #include "playback/sound_track.h"
 #include "playback/video_file_format.h"
 
+namespace playback {
+
 namespace {
 
 // The lowest track t whose bit VANT_OPEN_TRACK_0 << t is set, or -1.
@@ -27,14 +29,16 @@ void KeepOneChunkAhead(SoundTrack* track, uint64_t position) {
 
 }  // namespace
 
+}  // namespace playback
+
 int32_t VantSoundUseWin(void) {
-  AudioContext& audio = DefaultAudioContext();
+  playback::AudioContext& audio = playback::DefaultAudioContext();
   if (audio.backEnd.open) return 0;
-  audio.backEnd = WaveOutBackEnd();
+  audio.backEnd = playback::WaveOutBackEnd();
   return 1;
 }
 
-void VantSoundCheck(void) { DefaultAudioContext().RunService(); }
+void VantSoundCheck(void) { playback::DefaultAudioContext().RunService(); }
 
 int32_t VantSoundInTrack(const VantVideo* video, uint32_t trackBits) {
   if (!video) return 0;
@@ -53,15 +57,15 @@ int32_t VantSoundOnOff(VantVideo* video, int32_t on) {
     for (uint32_t t = 0; t < vntfile::kTrackCount; ++t) {
       SoundTrack* track = video->soundTracks[t];
       if (!track) continue;
-      before[t] = AudioOf(video).backEnd.position(track);
-      if (!AudioOf(video).backEnd.start(track)) {
+      before[t] = playback::AudioOf(video).backEnd.position(track);
+      if (!playback::AudioOf(video).backEnd.start(track)) {
         // A track that cannot play again must not pace the video: the sound stays off (the
         // tracks that did start stop again) and the clock paces the frames.
         for (SoundTrack* started : video->soundTracks) {
           if (started == track) break;
-          if (started) AudioOf(video).backEnd.stop(started);
+          if (started) playback::AudioOf(video).backEnd.stop(started);
         }
-        RunSoundService(video);
+        playback::RunSoundService(video);
         return 0;
       }
     }
@@ -69,22 +73,22 @@ int32_t VantSoundOnOff(VantVideo* video, int32_t on) {
     for (uint32_t t = 0; t < vntfile::kTrackCount; ++t) {
       SoundTrack* track = video->soundTracks[t];
       if (!track) continue;
-      track->dueBase = AudioOf(video).backEnd.position(track);
+      track->dueBase = playback::AudioOf(video).backEnd.position(track);
       track->lateThreshold -= track->dueFraction;
       track->dueFraction = 0;
-      if (video->currentFrame != 0) KeepOneChunkAhead(track, before[t]);
+      if (video->currentFrame != 0) playback::KeepOneChunkAhead(track, before[t]);
     }
   } else if (!on && !video->soundOff) {
     video->soundOff = 1;
     for (SoundTrack* track : video->soundTracks) {
       if (!track) continue;
-      AudioOf(video).backEnd.stop(track);
+      playback::AudioOf(video).backEnd.stop(track);
       track->readPointer = track->writePointer = track->ringStart;
       track->delivered -= track->pending;
       track->pending = 0;
     }
   }
-  RunSoundService(video);
+  playback::RunSoundService(video);
   return 1;
 }
 
@@ -95,7 +99,7 @@ int32_t VantVolumePan(VantVideo* video, uint32_t trackBits, uint32_t volume, uin
   int32_t applied = 0;
   for (uint32_t t = 0; t < vntfile::kTrackCount; ++t) {
     if (!(trackBits & (VANT_OPEN_TRACK_0 << t)) || !video->soundTracks[t]) continue;
-    AudioOf(video).backEnd.volumePan(pan, volume, video->soundTracks[t]);
+    playback::AudioOf(video).backEnd.volumePan(pan, volume, video->soundTracks[t]);
     applied = 1;
   }
   return applied;
@@ -103,7 +107,7 @@ int32_t VantVolumePan(VantVideo* video, uint32_t trackBits, uint32_t volume, uin
 
 uint32_t VantGetTrackData(VantVideo* video, void* buffer, uint32_t trackBits) {
   if (!video || !buffer || video->readFailed) return 0;
-  const int32_t t = LowestTrack(trackBits);
+  const int32_t t = playback::LowestTrack(trackBits);
   if (t < 0) return 0;
   const uint8_t* chunk = video->audioChunks[t];
   if (!chunk) return 0;
@@ -119,7 +123,7 @@ uint32_t VantGetTrackData(VantVideo* video, void* buffer, uint32_t trackBits) {
     count = std::min(count, limit) / frame * frame;
     if (count == 0) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
-    return static_cast<uint32_t>(DecompressAudio(chunk + 8, length - 8, count, out, out + count, out));
+    return static_cast<uint32_t>(playback::DecompressAudio(chunk + 8, length - 8, count, out, out + count, out));
   }
   if (length <= 4) return 0;
   const uint32_t count = std::min(length - 4, limit);

@@ -11,12 +11,18 @@ namespace platform {
 struct WaveOutDevice;
 struct WaveBlock;
 }  // namespace platform
+
+namespace playback {
+
 class AudioContext;
 struct DirectSoundStream;
 struct StreamBlock;
 
+}  // namespace playback
+
 // One open track, owned by its VantVideo (slot t of soundTracks). Sizes of sound that grow
 // without bound are 64-bit; the "x1024" fields count 1/1024 bytes.
+// It is named by the C interface (playback/vant.h), so outside the namespace.
 struct SoundTrack {
   uint8_t* ringStart;
   uint8_t* ringEnd;        // ringStart + ringSize
@@ -35,7 +41,7 @@ struct SoundTrack {
   uint32_t frameChunkSize; // the header's audio size of the track, rounded down to 4
   uint32_t trackIndex;     // t
   SoundTrack* nextOpenTrack;  // the back end's list of open tracks
-  AudioContext* audio;        // the context of the track's video
+  playback::AudioContext* audio;        // the context of the track's video
   // Back end.
   platform::WaveOutDevice* device;
   platform::WaveBlock* blocks;  // two device blocks
@@ -56,9 +62,11 @@ struct SoundTrack {
   uint32_t volumeSet;  // kept across stop and start
   uint32_t pan;        // the stream back end's balance, 0 to 0x10000
   // The stream back end's device and blocks, in place of device and blocks.
-  DirectSoundStream* stream;
-  StreamBlock* streamBlocks;
+  playback::DirectSoundStream* stream;
+  playback::StreamBlock* streamBlocks;
 };
+
+namespace playback {
 
 // The operations through which the library drives the installed sound back end.
 struct SoundBackEnd {
@@ -107,3 +115,5 @@ void CloseVideoSoundTracks(VantVideo* video);
 // Starts the tracks over when playback reaches frame 0 again, provided every open track of the
 // process belongs to this video.
 void ResetSoundTracksAtStart(VantVideo* video);
+
+}  // namespace playback

@@ -11,6 +11,7 @@
 #include "playback/video_file_format.h"
 #include "playback/video_memory.h"
 
+namespace playback {
 
 namespace {
 
@@ -228,3 +229,5 @@ bool ReadPacingTrack(const VantVideo* video, PacingTrackFigures& figures) {
   figures.soundSkips = pacing->soundSkips;
   return true;
 }
+
+}  // namespace playback

@@ -3,6 +3,8 @@
 #include "playback/stream_service.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 namespace {
 
 StreamService* g_testService = nullptr;
@@ -33,14 +35,16 @@ const SoundBackEnd& StreamBackEnd() {
   return operations;
 }
 
+}  // namespace playback
+
 int32_t VantSoundUseDirectSound(void* device) {
-  return DefaultStreamService().Install(DefaultAudioContext(), static_cast<platform::StreamDevice*>(device)) ? 1 : 0;
+  return playback::DefaultStreamService().Install(playback::DefaultAudioContext(), static_cast<platform::StreamDevice*>(device)) ? 1 : 0;
 }
 
-void SetDirectSoundHWND(VantWindowHandle window) { DefaultStreamService().SetWindow(window); }
+void SetDirectSoundHWND(VantWindowHandle window) { playback::DefaultStreamService().SetWindow(window); }
 
-void TimerFunc(uint32_t, uint32_t, uintptr_t, uintptr_t, uintptr_t) { DefaultStreamService().Tick(); }
+void TimerFunc(uint32_t, uint32_t, uintptr_t, uintptr_t, uintptr_t) { playback::DefaultStreamService().Tick(); }
 
 void donemarker(uint32_t timerId, uint32_t, uintptr_t block, uintptr_t, uintptr_t) {
-  DefaultStreamService().MarkDone(timerId, reinterpret_cast<StreamBlock*>(block));
+  playback::DefaultStreamService().MarkDone(timerId, reinterpret_cast<playback::StreamBlock*>(block));
 }

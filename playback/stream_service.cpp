@@ -6,6 +6,8 @@
 #include "platform/system/clock.h"
 #include "playback/track_blocks.h"
 
+namespace playback {
+
 namespace {
 
 platform::StreamFormat FormatOf(const SoundTrack* track) {
@@ -401,3 +403,5 @@ uint64_t StreamService::PlayedSoundLocked(const DirectSoundStream* stream, uint6
   const uint64_t ahead = stream->soundEnd > played ? stream->soundEnd - std::max(played, stream->soundStart) : 0;
   return stream->soundBytes - ahead;
 }
+
+}  // namespace playback

@@ -27,6 +27,8 @@
 #include "playback/audio_context.h"
 #include "playback/sound_track.h"
 
+namespace playback {
+
 // A track's block as the stream queues it; the done bit is kTrackBlockDone.
 struct StreamBlock {
   uint8_t* data = nullptr;
@@ -150,3 +152,5 @@ class StreamService {
 StreamService& DefaultStreamService();
 // Puts a service of the test's in its place (null: back to the library's own).
 void SetDefaultStreamServiceForTesting(StreamService* service);
+
+}  // namespace playback

@@ -1,5 +1,7 @@
 #include "playback/track_blocks.h"
 
+namespace playback {
+
 void LinkOpenTrack(SoundTrack*& head, SoundTrack* track) {
   track->nextOpenTrack = head;
   head = track;
@@ -14,3 +16,5 @@ void UnlinkOpenTrack(SoundTrack*& head, SoundTrack* track) {
   }
   track->nextOpenTrack = nullptr;
 }
+
+}  // namespace playback

@@ -13,6 +13,8 @@
 #include "platform/system/clock.h"
 #include "playback/sound_track.h"
 
+namespace playback {
+
 // The done bit of a block's flags: the device has finished with it and it may be refilled.
 inline constexpr uint32_t kTrackBlockDone = 1;
 
@@ -116,3 +118,5 @@ void FeedTrackBlocks(SoundTrack* track, Block* blocks, Write write) {
   block->length = static_cast<uint32_t>(n);
   write(block);
 }
+
+}  // namespace playback

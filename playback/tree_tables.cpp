@@ -4,6 +4,8 @@
 
 #include "playback/decoding_table.h"
 
+namespace playback {
+
 namespace {
 
 // The builder gives every distinct symbol of a 16-bit tree one leaf, so no valid word tree has
@@ -189,3 +191,5 @@ int RemapTreeColors(DecoderTrees& trees, const uint8_t table[256]) {
   ResetRecentValues(trees);
   return 1;
 }
+
+}  // namespace playback

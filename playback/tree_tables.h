@@ -16,6 +16,8 @@
 
 #include "playback/bit_reader.h"
 
+namespace playback {
+
 // ---- Byte trees (also read by the audio chunk decoder) ----
 
 // A byte tree of 256 leaves has 511 nodes; no valid byte tree has more.
@@ -74,8 +76,11 @@ struct VideoTree {
   uint32_t resetEntry = 0;
 };
 
+}  // namespace playback
+
+// It is named by the C interface (playback/vant.h), so outside the namespace.
 struct DecoderTrees {
-  std::array<VideoTree, kVideoTreeCount> trees;
+  std::array<playback::VideoTree, playback::kVideoTreeCount> trees;
   // The colour each stored colour index decodes to (RemapTreeColors), and whether any differs.
   std::array<uint8_t, 256> colorMap = [] {
     std::array<uint8_t, 256> identity{};
@@ -84,6 +89,8 @@ struct DecoderTrees {
   }();
   bool remapped = false;
 };
+
+namespace playback {
 
 // Builds the four trees from a video's tree data (one bit stream, trees in index order).
 // treeSizes are the file header's four tree sizes: a tree may have no more nodes than its
@@ -125,3 +132,5 @@ inline uint32_t DecodeSymbol(BitReader& bits, VideoTree& tree) {
   }
   return entry >> 16;
 }
+
+}  // namespace playback

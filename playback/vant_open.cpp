@@ -20,6 +20,8 @@
 #include "playback/video_reading.h"
 #include "platform/system/input_files.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint64_t kUnknownSize = UINT64_MAX;
@@ -193,11 +195,15 @@ bool ApplyHeightScaling(VantVideo* video, uint32_t flags) {
 
 }  // namespace
 
+}  // namespace playback
+
 size_t VantVideoRecordSize(void) { return sizeof(VantVideo); }
 
 VantVideo* VantOpen(const void* source, uint32_t flags, uint32_t extraBufferSize) {
-  return OpenVideo(source, flags, extraBufferSize, platform::SystemClock());
+  return playback::OpenVideo(source, flags, extraBufferSize, platform::SystemClock());
 }
+
+namespace playback {
 
 VantVideo* OpenVideo(const void* source, uint32_t flags, uint32_t extraBufferSize, platform::Clock& clock,
                      AudioContext& audio) {
@@ -336,8 +342,10 @@ OpenAttempt TryOpenVideo(const void* source, uint32_t flags, uint32_t extraBuffe
   return {video};
 }
 
+}  // namespace playback
+
 void VantClose(VantVideo* video) {
   if (video == nullptr) return;
   const uint32_t kept = video->keptFlags;
-  ReleaseVideo(video, kept & VANT_OPEN_FILE_HANDLE, kept & VANT_OPEN_CALLER_MEMORY);
+  playback::ReleaseVideo(video, kept & VANT_OPEN_FILE_HANDLE, kept & VANT_OPEN_CALLER_MEMORY);
 }

@@ -6,6 +6,8 @@
 #include "playback/vant.h"
 #include "playback/video_reading.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint64_t kNotStarted = UINT64_MAX;
@@ -45,10 +47,12 @@ int32_t WaitForClock(VantVideo* video) {
 
 }  // namespace
 
+}  // namespace playback
+
 int32_t VantWait(VantVideo* video) {
   if (video == nullptr || video->readFailed) return 0;
-  RunSoundService(video);
+  playback::RunSoundService(video);
   // With its sound turned off the pacing track cannot pace: the clock takes over.
-  if (video->pacingTrack >= 0 && !video->soundOff) return WaitForSound(video);
-  return WaitForClock(video);
+  if (video->pacingTrack >= 0 && !video->soundOff) return playback::WaitForSound(video);
+  return playback::WaitForClock(video);
 }

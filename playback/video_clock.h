@@ -4,4 +4,8 @@
 #include "platform/system/clock.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 inline platform::Clock& ClockOf(const VantVideo* video) { return *static_cast<platform::Clock*>(video->clock); }
+
+}  // namespace playback

@@ -13,6 +13,8 @@
 #include "playback/video_file_format.h"
 #include "platform/system/stop_signals.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint64_t kBlock = 4096;         // file reads start at multiples of this
@@ -224,3 +226,5 @@ void StepToNextFrame(VantVideo* video) {
 }
 
 uint64_t AlignOpenRing(VantVideo* video) { return AlignRingToBlock(video, video->readPosition); }
+
+}  // namespace playback

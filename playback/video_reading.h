@@ -5,6 +5,8 @@
 
 #include "playback/vant.h"
 
+namespace playback {
+
 // Reads `count` bytes at the video's read position into `destination`, through the ring when
 // there is one; large reads go straight to the destination. A short read sets readFailed.
 // Returns the bytes delivered.
@@ -44,3 +46,5 @@ uint64_t AlignOpenRing(VantVideo* video);
 
 // Plain read from a file descriptor until `count` bytes, the end of the file or an error.
 uint64_t ReadFromFile(int fd, uint8_t* destination, uint64_t count);
+
+}  // namespace playback

@@ -10,6 +10,8 @@
 #include "playback/sound_track.h"
 #include "playback/track_blocks.h"
 
+namespace playback {
+
 namespace {
 
 using platform::kWaveBlockDone;
@@ -128,3 +130,5 @@ const SoundBackEnd& WaveOutBackEnd() {
                                        ResetTrack, Service,   Position,   VolumePan};
   return operations;
 }
+
+}  // namespace playback

@@ -13,16 +13,16 @@ namespace {
 constexpr uint32_t kWidth = 160, kHeight = 120, kFrames = 12;
 
 // Noisy key frames: large enough that the library streams the file through its ring.
-CodedVideo WriteNoisyVideo(const std::string& path) {
+playback::CodedVideo WriteNoisyVideo(const std::string& path) {
   std::mt19937 random(5);
-  CodedVideoSpec spec;
+  playback::CodedVideoSpec spec;
   spec.keyFrames = true;
   spec.frameRate = -10000;
   for (uint32_t f = 0; f < kFrames; ++f) {
-    Picture picture(kWidth, kHeight);
+    playback::Picture picture(kWidth, kHeight);
     for (uint8_t& pixel : picture.pixels) pixel = static_cast<uint8_t>(random() % 251);
     spec.pictures.push_back(std::move(picture));
-    spec.palettes.push_back(TestPalette(f / 4));
+    spec.palettes.push_back(playback::TestPalette(f / 4));
   }
   return WriteCodedVideo(path, spec);
 }
@@ -34,8 +34,8 @@ uint16_t Rgb565(const std::array<uint8_t, 3>& c) {
 TEST(PlayVideo, DecodesEveryFrameStreamedIntoEachOutput) {
   testsupport::ScratchDirectory folder;
   ASSERT_TRUE(folder.Made());
-  const CodedVideo video = WriteNoisyVideo(folder.File("noise.vnt"));
-  const Picture& last = video.pictures.at(kFrames - 1);
+  const playback::CodedVideo video = WriteNoisyVideo(folder.File("noise.vnt"));
+  const playback::Picture& last = video.pictures.at(kFrames - 1);
   std::vector<uint8_t> buffer;
 
   std::vector<bool> marks;

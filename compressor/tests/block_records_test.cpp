@@ -31,13 +31,13 @@ class MemorySource : public ByteSource {
 };
 
 TEST(BlockValues, KindsAreToldApart) {
-  EXPECT_EQ(KindOfValue(kUnchangedValue), UnchangedBlock);
-  EXPECT_EQ(KindOfValue(kFullValue), FullBlock);
-  EXPECT_EQ(KindOfValue(SolidValue(0)), SolidBlock);
-  EXPECT_EQ(KindOfValue(SolidValue(255)), SolidBlock);
+  EXPECT_EQ(KindOfValue(kUnchangedValue), playback::UnchangedBlock);
+  EXPECT_EQ(KindOfValue(kFullValue), playback::FullBlock);
+  EXPECT_EQ(KindOfValue(SolidValue(0)), playback::SolidBlock);
+  EXPECT_EQ(KindOfValue(SolidValue(255)), playback::SolidBlock);
   EXPECT_EQ(SolidValue(0x42), 0x80428042u);
-  EXPECT_EQ(KindOfValue(TwoColorValue(0x7FFF, 0, 0)), TwoColorBlock);
-  EXPECT_EQ(KindOfValue(TwoColorValue(1, 0, 0)), TwoColorBlock);
+  EXPECT_EQ(KindOfValue(TwoColorValue(0x7FFF, 0, 0)), playback::TwoColorBlock);
+  EXPECT_EQ(KindOfValue(TwoColorValue(1, 0, 0)), playback::TwoColorBlock);
 }
 
 TEST(BlockRecords, RunsAreWrittenInPiecesWithTheirData) {

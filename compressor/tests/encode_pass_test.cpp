@@ -95,7 +95,7 @@ struct PassRun {
   }
 };
 
-size_t CountKind(const std::vector<uint32_t>& values, BlockType kind) {
+size_t CountKind(const std::vector<uint32_t>& values, playback::BlockType kind) {
   size_t n = 0;
   for (uint32_t v : values) n += KindOfValue(v) == kind;
   return n;
@@ -128,8 +128,8 @@ TEST(EncodePass, ErrorTargetZeroKeepsOnlyBlocksWithinErrorOne) {
   EXPECT_EQ(run.reports[1].threshold, 1u);
   EXPECT_EQ(run.values[1][0], kUnchangedValue);
   // Error 2 is too much: the block is coded again, exactly (two colours, no error).
-  EXPECT_EQ(KindOfValue(run.values[2][0]), TwoColorBlock);
-  EXPECT_EQ(CountKind(run.values[2], UnchangedBlock), 7u);
+  EXPECT_EQ(KindOfValue(run.values[2][0]), playback::TwoColorBlock);
+  EXPECT_EQ(CountKind(run.values[2], playback::UnchangedBlock), 7u);
 }
 
 TEST(EncodePass, ErrorTargetHundredAllows130089) {
@@ -145,9 +145,9 @@ TEST(EncodePass, ErrorTargetHundredAllows130089) {
   run.settings.regularTarget = 100;
   ASSERT_TRUE(run.Encode(input));
   EXPECT_EQ(run.reports[1].threshold, 130089u);
-  EXPECT_EQ(CountKind(run.values[1], UnchangedBlock), 8u);
+  EXPECT_EQ(CountKind(run.values[1], playback::UnchangedBlock), 8u);
   EXPECT_NE(run.values[2][5], kUnchangedValue);
-  EXPECT_EQ(CountKind(run.values[2], UnchangedBlock), 7u);
+  EXPECT_EQ(CountKind(run.values[2], playback::UnchangedBlock), 7u);
 }
 
 // 64 x 64 frames of changing detail for the data-rate tests.
@@ -199,8 +199,8 @@ TEST(EncodePass, TheSmallestSizeIsTakenWhenNothingFits) {
     EXPECT_GT(r.estimatedSize, 0u);
   }
   // The coarsest coding: a key frame of solid blocks, then nothing but unchanged blocks.
-  EXPECT_EQ(CountKind(run.values[0], SolidBlock), 256u);
-  EXPECT_EQ(CountKind(run.values[1], UnchangedBlock), 256u);
+  EXPECT_EQ(CountKind(run.values[0], playback::SolidBlock), 256u);
+  EXPECT_EQ(CountKind(run.values[1], playback::UnchangedBlock), 256u);
   EXPECT_EQ(run.reports[2].estimatedSize, 1u);
 }
 
@@ -255,12 +255,12 @@ TEST(EncodePass, AutomaticKeyFrameHasNoUnchangedBlocksAndIsMarkedForTheSecondPas
   EXPECT_TRUE(run.reports[1].key);
   EXPECT_EQ(run.reports[1].target, 0);  // the key frames' target
   EXPECT_EQ(run.hints.key[1], 1);
-  EXPECT_EQ(CountKind(run.values[1], UnchangedBlock), 0u);
+  EXPECT_EQ(CountKind(run.values[1], playback::UnchangedBlock), 0u);
   EXPECT_EQ(run.values[1][7], SolidValue(0));
   EXPECT_EQ(run.messages, std::vector<std::string>{"1:Auto-key-framing frame 6..."});
   // The next frame is an ordinary one again.
   EXPECT_FALSE(run.reports[2].key);
-  EXPECT_EQ(CountKind(run.values[2], UnchangedBlock), 8u);
+  EXPECT_EQ(CountKind(run.values[2], playback::UnchangedBlock), 8u);
 }
 
 TEST(EncodePass, FewChangesDoNotMakeAKeyFrame) {
@@ -276,7 +276,7 @@ TEST(EncodePass, FewChangesDoNotMakeAKeyFrame) {
   ASSERT_TRUE(run.Encode(input));
   EXPECT_FALSE(run.reports[1].key);
   EXPECT_EQ(run.hints.key[1], 0);
-  EXPECT_EQ(CountKind(run.values[1], UnchangedBlock), 2u);
+  EXPECT_EQ(CountKind(run.values[1], playback::UnchangedBlock), 2u);
 }
 
 TEST(EncodePass, FirstFrameIsAKeyFrameEvenWhenTheHintsSayNot) {

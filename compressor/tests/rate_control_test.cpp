@@ -25,7 +25,7 @@ BlockScore Score(uint32_t unchanged, uint32_t solid, uint8_t color, uint32_t two
 TEST(RunPieces, CountsThePiecesOfThePlaybackRunRule) {
   for (uint32_t n = 1; n <= 64 * 2048; ++n) {
     uint32_t pieces = 0;
-    for (uint32_t left = n; left > 0; left -= RunPieceLength(left)) ++pieces;
+    for (uint32_t left = n; left > 0; left -= playback::RunPieceLength(left)) ++pieces;
     ASSERT_EQ(RunPieces(n), pieces) << n;
   }
 }
@@ -149,18 +149,18 @@ uint64_t SizeByRuns(const std::vector<BlockScore>& scores, uint32_t t) {
   uint64_t size = 0;
   for (size_t i = 0; i < scores.size();) {
     auto kindOf = [t](const BlockScore& s) {
-      return s.unchanged <= t ? UnchangedBlock : s.solid <= t ? SolidBlock : s.twoColor <= t ? TwoColorBlock : FullBlock;
+      return s.unchanged <= t ? playback::UnchangedBlock : s.solid <= t ? playback::SolidBlock : s.twoColor <= t ? playback::TwoColorBlock : playback::FullBlock;
     };
-    const BlockType kind = kindOf(scores[i]);
+    const playback::BlockType kind = kindOf(scores[i]);
     size_t end = i + 1;
     while (end < scores.size() && kindOf(scores[end]) == kind &&
-           (kind != SolidBlock || scores[end].solidColor == scores[i].solidColor)) {
+           (kind != playback::SolidBlock || scores[end].solidColor == scores[i].solidColor)) {
       ++end;
     }
-    for (size_t left = end - i; left > 0; left -= RunPieceLength(static_cast<uint32_t>(left))) {
-      size += kind == SolidBlock ? 2 : 1;
+    for (size_t left = end - i; left > 0; left -= playback::RunPieceLength(static_cast<uint32_t>(left))) {
+      size += kind == playback::SolidBlock ? 2 : 1;
     }
-    size += (end - i) * (kind == TwoColorBlock ? 4 : kind == FullBlock ? 16 : 0);
+    size += (end - i) * (kind == playback::TwoColorBlock ? 4 : kind == playback::FullBlock ? 16 : 0);
     i = end;
   }
   return size;

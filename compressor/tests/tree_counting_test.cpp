@@ -18,12 +18,12 @@ struct KeepingCounter : FrameSymbolCounter {
   explicit KeepingCounter(const toolsupport::VideoHuffTrees& trees) : counter(trees) {}
   void CountFrame(const std::vector<uint32_t>& values, const uint8_t* blocks) override {
     counter.CountFrame(values, blocks);
-    std::vector<BlockCode> codes;
+    std::vector<playback::BlockCode> codes;
     ToBlockCodes(values, blocks, codes);
     frames.push_back(codes);
   }
   TreeSymbolCounter counter;
-  std::vector<std::vector<BlockCode>> frames;
+  std::vector<std::vector<playback::BlockCode>> frames;
 };
 
 TEST(TreeSymbolCounter, CountedFramesCodeAndDecodeToThePicturesThePassRebuilt) {
@@ -72,11 +72,11 @@ TEST(TreeSymbolCounter, CountedFramesCodeAndDecodeToThePicturesThePassRebuilt) {
   ASSERT_TRUE(sizes.has_value());
   treeOut.AlignBits();
   std::vector<uint8_t> treeData = treeOut.Bytes();
-  auto decoderTrees = BuildVideoTrees(treeData.data(), treeData.size(), sizes->data());
+  auto decoderTrees = playback::BuildVideoTrees(treeData.data(), treeData.size(), sizes->data());
   ASSERT_TRUE(decoderTrees);
 
   std::vector<uint8_t> shown(width * height, 0);
-  MemoryDestination where;
+  playback::MemoryDestination where;
   where.buffer = shown.data();
   where.pitch = width;
   where.rows = height;
@@ -91,9 +91,9 @@ TEST(TreeSymbolCounter, CountedFramesCodeAndDecodeToThePicturesThePassRebuilt) {
     frameOut.AlignBits();
     std::vector<uint8_t> chunk = frameOut.Bytes();
     chunk.resize((chunk.size() + 3) / 4 * 4 + 4, 0);
-    DecodeVideoFrame(chunk.data(), chunk.size(), *decoderTrees, destination);
+    playback::DecodeVideoFrame(chunk.data(), chunk.size(), *decoderTrees, destination);
     ASSERT_EQ(shown, rebuilt[f]) << "frame " << f;
-    for (const BlockCode& code : counter.frames[f]) ++kinds[code.type];
+    for (const playback::BlockCode& code : counter.frames[f]) ++kinds[code.type];
   }
   // The clip exercises every kind of block.
   for (size_t n : kinds) EXPECT_GT(n, 0u);

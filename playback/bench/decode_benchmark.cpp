@@ -14,14 +14,14 @@ constexpr uint32_t kWidth = 640, kHeight = 480;
 constexpr size_t kBlocks = (kWidth / 4) * (kHeight / 4);
 
 // Blocks in runs, the kinds drawn with the given weights (two-colour, full, unchanged, solid).
-std::vector<BlockCode> MakeFrame(std::mt19937& random, const std::array<int, 4>& weights) {
+std::vector<playback::BlockCode> MakeFrame(std::mt19937& random, const std::array<int, 4>& weights) {
   std::discrete_distribution<int> kind(weights.begin(), weights.end());
-  std::vector<BlockCode> blocks;
+  std::vector<playback::BlockCode> blocks;
   while (blocks.size() < kBlocks) {
-    BlockCode block;
-    block.type = static_cast<BlockType>(kind(random));
+    playback::BlockCode block;
+    block.type = static_cast<playback::BlockType>(kind(random));
     block.solidColor = static_cast<uint8_t>(random() % 32);
-    uint32_t run = block.type == UnchangedBlock ? 1 + random() % 40 : 1 + random() % 6;
+    uint32_t run = block.type == playback::UnchangedBlock ? 1 + random() % 40 : 1 + random() % 6;
     for (uint32_t i = 0; i < run && blocks.size() < kBlocks; ++i) {
       uint8_t base = static_cast<uint8_t>(random() % 64);
       block.colorPair = static_cast<uint16_t>(base | (base + 1 + random() % 8) << 8);
@@ -40,7 +40,7 @@ struct CodedFrames {
 
 CodedFrames CodeFrameMix() {
   std::mt19937 random(1);
-  std::vector<std::vector<BlockCode>> frames = {MakeFrame(random, {30, 50, 0, 20})};
+  std::vector<std::vector<playback::BlockCode>> frames = {MakeFrame(random, {30, 50, 0, 20})};
   for (int i = 0; i < 3; ++i) frames.push_back(MakeFrame(random, {10, 10, 70, 10}));
 
   using namespace toolsupport;
@@ -50,7 +50,7 @@ CodedFrames CodeFrameMix() {
   const auto sizes = trees.Build(treeOut);
   treeOut.AlignBits();
   CodedFrames coded;
-  coded.trees = BuildVideoTrees(treeOut.Bytes().data(), treeOut.Bytes().size(), sizes->data());
+  coded.trees = playback::BuildVideoTrees(treeOut.Bytes().data(), treeOut.Bytes().size(), sizes->data());
   for (const auto& frame : frames) {
     MemoryBitOutput frameOut;
     trees.WriteFrame(frame, frameOut);
@@ -69,11 +69,11 @@ void BM_DecodeFrameMix(benchmark::State& state) {
     return;
   }
   const auto format = static_cast<uint8_t>(state.range(0));
-  const auto scaling = static_cast<HeightScaling>(state.range(1));
+  const auto scaling = static_cast<playback::HeightScaling>(state.range(1));
   const int64_t bpp = format ? 2 : 1;
-  const int64_t rows = scaling == HeightScaling::None ? kHeight : 2 * kHeight;
+  const int64_t rows = scaling == playback::HeightScaling::None ? kHeight : 2 * kHeight;
   std::vector<uint8_t> picture(static_cast<size_t>(kWidth * bpp * rows));
-  MemoryDestination where;
+  playback::MemoryDestination where;
   where.buffer = picture.data();
   where.pitch = kWidth * bpp;
   where.rows = rows;
@@ -89,7 +89,7 @@ void BM_DecodeFrameMix(benchmark::State& state) {
   size_t frames = 0;
   for (auto _ : state) {
     const auto& chunk = coded.chunks[frames++ % coded.chunks.size()];
-    DecodeVideoFrame(chunk.data(), chunk.size(), *coded.trees, destination);
+    playback::DecodeVideoFrame(chunk.data(), chunk.size(), *coded.trees, destination);
     benchmark::DoNotOptimize(picture.data());
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);

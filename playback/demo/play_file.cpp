@@ -7,6 +7,8 @@
 
 #include "playback/vant.h"
 
+namespace playback {
+
 namespace {
 
 bool WritePicture(const std::string& path, const VantVideo* video, const std::vector<uint8_t>& pixels,
@@ -74,3 +76,5 @@ bool PlayFile(const std::string& path, const std::string& picturePath) {
   VantClose(video);
   return true;
 }
+
+}  // namespace playback

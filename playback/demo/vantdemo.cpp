@@ -151,14 +151,14 @@ void PrintFrames(VantVideo* video) {
                     vntfile::LoadLE32(video->audioChunks[0]));
     }
     char pictures[24];
-    std::snprintf(pictures, sizeof(pictures), "%u+%u", video->chunksBeforeVideo, VideoChunkSize(video));
+    std::snprintf(pictures, sizeof(pictures), "%u+%u", video->chunksBeforeVideo, playback::VideoChunkSize(video));
     const std::string change = video->paletteChanged ? PaletteChange(before, video->palette) : "-";
     std::printf("  %5s  %12llu  %5u  %7u  %-12s  %-12s  %s\n", label, (unsigned long long)offset,
                 video->currentFrameSize, paletteBytes, sound, pictures, change.c_str());
     offset += video->currentFrameSize;
     std::memcpy(before, video->palette, sizeof(before));
     video->lastPaletteFrame = int32_t(video->currentFrame);  // taken, as a player would
-    StepToNextFrame(video);
+    playback::StepToNextFrame(video);
   }
   std::printf("  after the last frame, playback goes on with frame %u\n", video->currentFrame + 1);
 }
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (std::strcmp(argv[1], "--play") == 0) {
-    if (PlayFile(argv[2], argc > 3 ? argv[3] : "")) return 0;
+    if (playback::PlayFile(argv[2], argc > 3 ? argv[3] : "")) return 0;
     std::fprintf(stderr, "VantOpen could not read %s.\n", argv[2]);
     return 1;
   }
@@ -192,5 +192,5 @@ int main(int argc, char** argv) {
   PrintFrames(video);
   VantClose(video);
   std::printf("\n");
-  return PlayFile(path, "") ? 0 : 1;
+  return playback::PlayFile(path, "") ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace playback {
+
 namespace {
 
 // Packs a written-out bit string ('0'/'1', blanks ignored) least significant bit first.
@@ -104,3 +106,5 @@ TEST(AudioChunkDecoder, DamagedTreesWriteNothing) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -15,6 +15,8 @@
 #include "playback/video_file_format.h"
 #include "playback/video_reading.h"
 
+namespace playback {
+
 namespace {
 
 using vntfile::StoreLE32;
@@ -312,3 +314,5 @@ TEST(BadInputTest, AFailedOpenSaysWhyInErrno) {
   EXPECT_EQ(VantOpen(VantFileHandle(-1), VANT_OPEN_FILE_HANDLE, 0), nullptr);
   EXPECT_EQ(errno, EBADF);
 }
+
+}  // namespace playback

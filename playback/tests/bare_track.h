@@ -6,6 +6,8 @@
 #include "playback/audio_context.h"
 #include "playback/sound_track.h"
 
+namespace playback {
+
 struct BareTrack {
   explicit BareTrack(uint32_t rate = 22050, bool sixteenBit = false, bool stereo = false) {
     std::memset(&track, 0, sizeof track);
@@ -33,3 +35,5 @@ struct BareTrack {
   SoundTrack track;
   uint8_t ring[16384];
 };
+
+}  // namespace playback

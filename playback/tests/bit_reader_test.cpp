@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace playback {
+
 namespace {
 
 uint32_t StreamBit(const std::vector<uint8_t>& bytes, size_t k) {
@@ -49,3 +51,5 @@ TEST(BitReader, BitsPastTheEndAreZerosAndMarkAnOverrun) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -9,6 +9,8 @@
 #include "playback/tests/test_video.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 namespace {
 
 struct Merged {
@@ -170,3 +172,5 @@ TEST(ChangedRectQuery, NothingIsGivenBeforeAFrameIsDecoded) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -9,6 +9,8 @@
 #include "playback/frame_coding.h"
 #include "playback/tests/hand_video.h"
 
+namespace playback {
+
 namespace {
 
 DestinationDescriptor Picture(std::vector<uint8_t>& pixels, uint32_t width, uint32_t height) {
@@ -156,3 +158,5 @@ TEST(NextChangedRect, FollowsEachDecodedFrame) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -10,6 +10,8 @@
 #include "playback/video_file_format.h"
 #include "playback/writer/video_file_writer.h"
 
+namespace playback {
+
 namespace {
 
 using Symbols = std::vector<std::pair<VideoTreeIndex, uint16_t>>;
@@ -141,3 +143,5 @@ CodedVideo WriteCodedVideo(const std::string& path, const CodedVideoSpec& spec) 
   coded.frameSizes = writer.frameSizes();
   return coded;
 }
+
+}  // namespace playback

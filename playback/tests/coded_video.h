@@ -10,6 +10,8 @@
 
 #include "playback/vant.h"
 
+namespace playback {
+
 // Colour indexes, width x height, rows from the top.
 struct Picture {
   uint32_t width = 0, height = 0;
@@ -50,3 +52,5 @@ CodedVideo WriteCodedVideo(const std::string& path, const CodedVideoSpec& spec);
 
 // A palette where every entry differs: red i, green 255 - i, blue 7 i (mod 256), 6 bits kept.
 ColorTable TestPalette(uint32_t seed = 0);
+
+}  // namespace playback

@@ -8,6 +8,8 @@
 #include "playback/tests/test_video.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 namespace {
 
 using VideoColors = uint8_t[256][3];
@@ -127,3 +129,5 @@ TEST(ColorRemap, DecodingGivesTheMappedIndexes) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -10,6 +10,8 @@
 
 #include "playback/tests/hand_video.h"
 
+namespace playback {
+
 namespace {
 
 // A tree shape over the leaf values, split unevenly at random so that codes of every length
@@ -102,3 +104,5 @@ TEST(DecodingTable, AbsentTreesYieldTheirRecentValueAndTakeNoBits) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -9,6 +9,8 @@
 
 #include "platform/audio/stream_device.h"
 
+namespace playback {
+
 class FakeBuffer;
 
 struct DeviceRecord {
@@ -108,3 +110,5 @@ class FakeDevice final : public platform::StreamDevice {
  private:
   DeviceRecord& record_;
 };
+
+}  // namespace playback

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace playback {
+
 namespace {
 
 using Symbols = std::vector<std::pair<VideoTreeIndex, uint16_t>>;
@@ -64,3 +66,5 @@ TEST(FrameCoding, EachBlockKindBringsItsSymbolsInStreamOrder) {
 }
 
 }  // namespace
+
+}  // namespace playback

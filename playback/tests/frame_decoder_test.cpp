@@ -6,6 +6,8 @@
 #include "playback/frame_coding.h"
 #include "playback/tests/hand_video.h"
 
+namespace playback {
+
 namespace {
 
 using hand::FrameBits;
@@ -395,3 +397,5 @@ TEST(FrameDecoder, CodeCensusCountsTheCodesLongerThanTheFirstTable) {
 }
 
 }  // namespace
+
+}  // namespace playback

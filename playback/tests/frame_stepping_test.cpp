@@ -7,6 +7,8 @@
 #include "playback/tests/test_video.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint8_t kFill = 0xEE;
@@ -229,3 +231,5 @@ TEST(FrameStepping, NullVideosAreIgnored) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -42,7 +42,7 @@ struct VideoTrees {
 
   std::unique_ptr<DecoderTrees> Build() const {
     std::vector<uint8_t> description = Description();
-    return BuildVideoTrees(description.data(), description.size(), Sizes().data());
+    return playback::BuildVideoTrees(description.data(), description.size(), Sizes().data());
   }
 };
 
@@ -50,7 +50,7 @@ struct VideoTrees {
 class FrameBits {
  public:
   explicit FrameBits(const VideoTrees& trees) : trees_(trees) {}
-  FrameBits& Put(VideoTreeIndex tree, uint32_t value) {
+  FrameBits& Put(playback::VideoTreeIndex tree, uint32_t value) {
     PutCode(sink_, trees_.shapes[tree], value);
     return *this;
   }
@@ -98,8 +98,8 @@ class GuardedPicture {
     return true;
   }
 
-  MemoryDestination Whole(uint32_t width, uint32_t height) {
-    MemoryDestination where;
+  playback::MemoryDestination Whole(uint32_t width, uint32_t height) {
+    playback::MemoryDestination where;
     where.buffer = Buffer();
     where.pitch = pitch_;
     where.rows = rows_;

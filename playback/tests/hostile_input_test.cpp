@@ -7,6 +7,8 @@
 #include "playback/frame_decoder.h"
 #include "playback/tests/hand_video.h"
 
+namespace playback {
+
 namespace {
 
 std::vector<uint8_t> RandomBytes(std::mt19937& random, size_t size) {
@@ -71,3 +73,5 @@ TEST(HostileInput, DamagedCopiesOfAGoodDescriptionAreRefusedOrDecodeSafely) {
 }
 
 }  // namespace
+
+}  // namespace playback

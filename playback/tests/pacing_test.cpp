@@ -10,6 +10,8 @@
 #include "playback/vant.h"
 #include "playback/open_video.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint32_t kWidth = 16, kHeight = 8, kFrames = 6;
@@ -193,3 +195,5 @@ TEST(Pacing, ThePacingTrackVerdictsCompareWithTheDueBaseAndOneFractionEach) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -8,6 +8,8 @@
 
 #include "playback/tests/coded_video.h"
 
+namespace playback {
+
 // `frames` pictures: the first of random blocks and stripes, each following one with a few
 // rectangles (not aligned to blocks) painted over the one before, some of them in noise.
 inline std::vector<Picture> ChangingPictures(uint32_t width, uint32_t height, uint32_t frames, uint32_t seed) {
@@ -69,3 +71,5 @@ class GuardedBuffer {
   int32_t pitch_, rows_;
   std::vector<uint8_t> storage_;
 };
+
+}  // namespace playback

@@ -21,6 +21,8 @@
 #include "testsupport/environment_guard.h"
 #include "testsupport/file_contents.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint32_t kRate = 22050;  // 16-bit mono
@@ -189,3 +191,5 @@ TEST(SoundDevices, EachBackEndPlaysTheWholeToneInStepWithThePicture) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -7,6 +7,8 @@
 #include "playback/video_file_format.h"
 #include "playback/writer/video_file_writer.h"
 
+namespace playback {
+
 namespace {
 FakeSoundDevice* g_device = nullptr;
 
@@ -93,3 +95,5 @@ void WriteSoundVideo(const std::string& path, uint32_t frames, int32_t frameRate
   for (uint32_t k = 0; k < 4; ++k) header.treeSizes[k] = 12;
   if (!writer.Finish(header)) throw std::runtime_error("finish " + path);
 }
+
+}  // namespace playback

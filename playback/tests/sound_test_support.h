@@ -7,6 +7,8 @@
 #include "playback/sound_track.h"
 #include "playback/vant.h"
 
+namespace playback {
+
 // Raw 8-bit or 16-bit sound of one track: its rate word and, per frame, the bytes of its
 // chunk (an empty vector: no chunk in that frame).
 struct TrackSound {
@@ -44,3 +46,5 @@ class FakeSoundDevice {
  private:
   SoundBackEnd saved_;
 };
+
+}  // namespace playback

@@ -12,6 +12,8 @@
 #include "playback/tests/test_video.h"
 #include "playback/video_file_format.h"
 
+namespace playback {
+
 namespace {
 
 // 8-bit mono at 1000 bytes per second with 100 ms frames: a frame is 100 bytes of sound.
@@ -368,3 +370,5 @@ TEST_F(SoundTracksTest, TrackDataOfRawChunksIsCappedAtTheHeadersAudioSize) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -16,6 +16,8 @@
 #include "playback/stream_service.h"
 #include "playback/track_blocks.h"
 
+namespace playback {
+
 namespace {
 
 // Timers on a clock of the test's: sleeping moves the clock a millisecond at a time and runs
@@ -463,3 +465,5 @@ TEST_F(StreamEntryPoints, ABufferThatCannotBeMadeLeavesNoDeviceBehind) {
 }
 
 }  // namespace
+
+}  // namespace playback

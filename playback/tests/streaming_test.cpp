@@ -10,6 +10,8 @@
 #include "playback/vant.h"
 #include "playback/video_reading.h"
 
+namespace playback {
+
 namespace {
 
 // The ring's pointers stay inside its allocation and agree with its fill.
@@ -110,3 +112,5 @@ TEST(StreamingTest, StreamingReaderEqualsPreload) {
     close(fd);
   }
 }
+
+}  // namespace playback

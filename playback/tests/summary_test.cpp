@@ -10,6 +10,8 @@
 #include "playback/vant.h"
 #include "playback/open_video.h"
 
+namespace playback {
+
 namespace {
 
 constexpr uint32_t kWidth = 64, kHeight = 48, kFrames = 7;
@@ -138,3 +140,5 @@ TEST(Summary, ASimulatedReadRateShowsAsTheReadSpeed) {
 }
 
 }  // namespace
+
+}  // namespace playback

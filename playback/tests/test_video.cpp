@@ -16,6 +16,8 @@
 #include "playback/writer/video_file_writer.h"
 #include "testsupport/file_contents.h"
 
+namespace playback {
+
 namespace {
 
 // A palette that differs from `base` in a few runs of entries, some copied from elsewhere.
@@ -158,3 +160,5 @@ void ExpectFrameMatchesFile(const VantVideo* video, const WrittenVideo& written)
   ASSERT_EQ(video->videoChunk, video->frameStart + at);
   ASSERT_EQ(video->chunksBeforeVideo, at);
 }
+
+}  // namespace playback

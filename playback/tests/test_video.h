@@ -8,6 +8,8 @@
 #include "playback/vant.h"
 #include "testsupport/scratch_directory.h"
 
+namespace playback {
+
 using PaletteBytes = std::array<uint8_t, 768>;
 
 struct VideoSpec {
@@ -59,3 +61,5 @@ using testsupport::ScratchDirectory;
 
 // Counts the process's open file descriptors.
 int OpenDescriptorCount();
+
+}  // namespace playback

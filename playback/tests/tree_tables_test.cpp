@@ -6,6 +6,8 @@
 
 #include "playback/tests/hand_video.h"
 
+namespace playback {
+
 namespace {
 
 using hand::BitSink;
@@ -319,3 +321,5 @@ TEST(RemapTreeColors, RecentValuesStartAtMappedColourZeroAndFollowStoredValues) 
 }
 
 }  // namespace
+
+}  // namespace playback

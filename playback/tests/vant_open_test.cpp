@@ -16,6 +16,8 @@
 #include "playback/writer/video_file_writer.h"
 #include "playback/video_reading.h"
 
+namespace playback {
+
 namespace {
 
 struct Closer {
@@ -382,3 +384,5 @@ TEST(AlignedAllocTest, SixteenByteBlocksAndRefusedSizes) {
   for (void* block : blocks) AlignedFree(block);
   AlignedFree(nullptr);
 }
+
+}  // namespace playback

@@ -8,6 +8,8 @@
 #include "playback/vant.h"
 #include "playback/writer/video_file_writer.h"
 
+namespace playback {
+
 namespace {
 
 std::string WriteVideo(const ScratchDirectory& dir, const std::vector<uint8_t>& treeData, std::array<uint32_t, 4> treeSizes,
@@ -64,3 +66,5 @@ TEST(VantOpenTrees, DamagedTreesFailTheOpenAndLeaveNothingOpen) {
 }
 
 }  // namespace
+
+}  // namespace playback

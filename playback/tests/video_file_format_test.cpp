@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 
+namespace playback {
+
 using namespace vntfile;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(PaletteChunkTest, DamagedChunksStayInsideTheirBytesAndThePalette) {
   EXPECT_EQ(palette[0][1], 255);
   EXPECT_EQ(palette[0][2], 0);
 }
+
+}  // namespace playback

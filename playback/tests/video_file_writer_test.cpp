@@ -9,6 +9,8 @@
 #include "playback/video_file_format.h"
 #include "testsupport/file_contents.h"
 
+namespace playback {
+
 using namespace vntfile;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(VideoFileWriterTest, RefusesInconsistentBlocksAndDeletesUnfinishedFiles) {
   EXPECT_FALSE(writer.Begin(path, 0, true, {}));
   EXPECT_FALSE(writer.Begin(dir.File("no/such/dir.vnt"), 1, false, {}));
 }
+
+}  // namespace playback

@@ -11,6 +11,8 @@
 #include "playback/sound_track.h"
 #include "testsupport/wait_until.h"
 
+namespace playback {
+
 namespace {
 
 // The system clock until the test takes the time over, so that the device is primed in real time.
@@ -153,3 +155,5 @@ TEST(WaveOutBackEnd, VolumeAndBalance) {
 }
 
 }  // namespace
+
+}  // namespace playback

@@ -278,14 +278,14 @@ TEST(FocusWatch, WaitsOnlyAfterTheFocusWasHadAndLost) {
 }
 
 TEST_F(PlayerRun, TheStreamSwitchPutsTheStreamBackEndInPlace) {
-  const SoundBackEnd saved = DefaultAudioContext().backEnd;
-  DefaultAudioContext().backEnd = SoundBackEnd{};
+  const playback::SoundBackEnd saved = playback::DefaultAudioContext().backEnd;
+  playback::DefaultAudioContext().backEnd = playback::SoundBackEnd{};
   EXPECT_EQ(Play(Quoted(a.path()) + " /F /J"), 0);
-  EXPECT_EQ(DefaultAudioContext().backEnd.open, WaveOutBackEnd().open);  // the first video's open chose it
-  DefaultAudioContext().backEnd = SoundBackEnd{};
+  EXPECT_EQ(playback::DefaultAudioContext().backEnd.open, playback::WaveOutBackEnd().open);  // the first video's open chose it
+  playback::DefaultAudioContext().backEnd = playback::SoundBackEnd{};
   EXPECT_EQ(Play(Quoted(a.path()) + " /F /J /Z"), 0);
-  EXPECT_EQ(DefaultAudioContext().backEnd.open, StreamBackEnd().open);
-  DefaultAudioContext().backEnd = saved;
+  EXPECT_EQ(playback::DefaultAudioContext().backEnd.open, playback::StreamBackEnd().open);
+  playback::DefaultAudioContext().backEnd = saved;
 }
 
 TEST_F(PlayerRun, UsageBoxAndFailuresGiveExitCodeOne) {

@@ -8,8 +8,8 @@
 namespace player {
 
 QImage TestVideo::Picture(size_t frame) const {
-  const ::Picture& picture = coded.pictures[frame];
-  const ColorTable& palette = coded.palettes[frame];
+  const playback::Picture& picture = coded.pictures[frame];
+  const playback::ColorTable& palette = coded.palettes[frame];
   QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
@@ -22,9 +22,9 @@ QImage TestVideo::Picture(size_t frame) const {
 
 TestVideo WriteTestVideo(const std::string& path, uint32_t width, uint32_t height, uint32_t frames,
                          uint32_t seed) {
-  CodedVideoSpec spec;
-  spec.pictures = ChangingPictures(width, height, frames, seed);
-  for (uint32_t frame = 0; frame < frames; ++frame) spec.palettes.push_back(TestPalette(seed * 5 + frame / 3));
+  playback::CodedVideoSpec spec;
+  spec.pictures = playback::ChangingPictures(width, height, frames, seed);
+  for (uint32_t frame = 0; frame < frames; ++frame) spec.palettes.push_back(playback::TestPalette(seed * 5 + frame / 3));
   spec.frameRate = -1000;
   TestVideo video;
   video.coded = WriteCodedVideo(path, spec);

@@ -11,7 +11,7 @@
 namespace player {
 
 struct TestVideo {
-  CodedVideo coded;  // path, pictures and palettes per frame
+  playback::CodedVideo coded;  // path, pictures and palettes per frame
   uint32_t width = 0;
   uint32_t height = 0;
 

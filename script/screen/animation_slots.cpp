@@ -61,7 +61,7 @@ OwnedVideo AnimationSlots::OpenVideo(const std::string& name, int32_t options) c
   uint32_t flags = tracks;
   if (options & 2) flags |= VANT_OPEN_PRELOAD;
   if (options & 1) flags |= VANT_OPEN_NEVER_SKIP;
-  return OwnedVideo(::OpenVideo(VideoFileName(name).c_str(), flags, VANT_EXTRA_BUFFER_AUTO, clock_));
+  return OwnedVideo(playback::OpenVideo(VideoFileName(name).c_str(), flags, VANT_EXTRA_BUFFER_AUTO, clock_));
 }
 
 void AnimationSlots::Close(int slot) {

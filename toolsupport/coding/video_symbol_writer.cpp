@@ -10,14 +10,14 @@ void ForgetRecentValues(const VideoHuffTrees& trees) {
 
 }  // namespace
 
-void CountFrameSymbols(const VideoHuffTrees& trees, std::span<const BlockCode> blocks) {
-  WalkFrameSymbols(blocks, [&](VideoTreeIndex tree, uint16_t symbol) { trees[tree]->Count(symbol); });
+void CountFrameSymbols(const VideoHuffTrees& trees, std::span<const playback::BlockCode> blocks) {
+  WalkFrameSymbols(blocks, [&](playback::VideoTreeIndex tree, uint16_t symbol) { trees[tree]->Count(symbol); });
   ForgetRecentValues(trees);
 }
 
-bool WriteFrameSymbols(const VideoHuffTrees& trees, std::span<const BlockCode> blocks) {
+bool WriteFrameSymbols(const VideoHuffTrees& trees, std::span<const playback::BlockCode> blocks) {
   bool complete = true;
-  WalkFrameSymbols(blocks, [&](VideoTreeIndex tree, uint16_t symbol) {
+  WalkFrameSymbols(blocks, [&](playback::VideoTreeIndex tree, uint16_t symbol) {
     if (!trees[tree]->WriteSymbol(symbol)) complete = false;
   });
   ForgetRecentValues(trees);
@@ -33,8 +33,8 @@ void VideoTreeSet::ResetCounts() {
   for (HuffTree& tree : trees_) tree.ResetCounts();
 }
 
-std::optional<std::array<uint32_t, kVideoTreeCount>> VideoTreeSet::Build(BitOutput& out) {
-  std::array<uint32_t, kVideoTreeCount> sizes{};
+std::optional<std::array<uint32_t, playback::kVideoTreeCount>> VideoTreeSet::Build(BitOutput& out) {
+  std::array<uint32_t, playback::kVideoTreeCount> sizes{};
   for (size_t t = 0; t < trees_.size(); ++t) {
     trees_[t].SetOutput(&out);
     const int size = trees_[t].Build();
@@ -44,15 +44,15 @@ std::optional<std::array<uint32_t, kVideoTreeCount>> VideoTreeSet::Build(BitOutp
   return sizes;
 }
 
-bool VideoTreeSet::WriteFrame(std::span<const BlockCode> blocks, BitOutput& out) {
+bool VideoTreeSet::WriteFrame(std::span<const playback::BlockCode> blocks, BitOutput& out) {
   for (HuffTree& tree : trees_) tree.SetOutput(&out);
   return WriteFrameSymbols(pointers_, blocks);
 }
 
-bool VideoTreeSet::WriteFrameTo(std::span<const BlockCode> blocks, BitOutput& out) const {
-  std::array<HuffTree::RecentValues, kVideoTreeCount> recent{};
+bool VideoTreeSet::WriteFrameTo(std::span<const playback::BlockCode> blocks, BitOutput& out) const {
+  std::array<HuffTree::RecentValues, playback::kVideoTreeCount> recent{};
   bool complete = true;
-  WalkFrameSymbols(blocks, [&](VideoTreeIndex tree, uint16_t symbol) {
+  WalkFrameSymbols(blocks, [&](playback::VideoTreeIndex tree, uint16_t symbol) {
     if (trees_[tree].WriteSymbolTo(symbol, recent[tree], out) < 0) complete = false;
   });
   return complete;

@@ -19,12 +19,12 @@
 namespace toolsupport {
 
 // The 16-bit trees of a video, indexed by VideoTreeIndex.
-using VideoHuffTrees = std::array<HuffTree*, kVideoTreeCount>;
+using VideoHuffTrees = std::array<HuffTree*, playback::kVideoTreeCount>;
 
-void CountFrameSymbols(const VideoHuffTrees& trees, std::span<const BlockCode> blocks);
+void CountFrameSymbols(const VideoHuffTrees& trees, std::span<const playback::BlockCode> blocks);
 
 // False when a symbol has no code (it was not counted); the output is then incomplete.
-bool WriteFrameSymbols(const VideoHuffTrees& trees, std::span<const BlockCode> blocks);
+bool WriteFrameSymbols(const VideoHuffTrees& trees, std::span<const playback::BlockCode> blocks);
 
 // The four trees of one video, counted from zero.
 class VideoTreeSet {
@@ -37,17 +37,17 @@ class VideoTreeSet {
   const HuffTree& operator[](size_t index) const { return trees_[index]; }
 
   void ResetCounts();
-  void CountFrame(std::span<const BlockCode> blocks) { CountFrameSymbols(pointers_, blocks); }
+  void CountFrame(std::span<const playback::BlockCode> blocks) { CountFrameSymbols(pointers_, blocks); }
   // Builds the trees in index order with their descriptions going to `out`. The four decoder
   // sizes for the header, or nothing when a tree cannot be built (codes too long).
-  std::optional<std::array<uint32_t, kVideoTreeCount>> Build(BitOutput& out);
+  std::optional<std::array<uint32_t, playback::kVideoTreeCount>> Build(BitOutput& out);
   // Writes the frame's symbols to `out`; false when one was never counted.
-  bool WriteFrame(std::span<const BlockCode> blocks, BitOutput& out);
+  bool WriteFrame(std::span<const playback::BlockCode> blocks, BitOutput& out);
   // The same bits, written without changing the trees: several threads may write frames at once.
-  bool WriteFrameTo(std::span<const BlockCode> blocks, BitOutput& out) const;
+  bool WriteFrameTo(std::span<const playback::BlockCode> blocks, BitOutput& out) const;
 
  private:
-  std::array<HuffTree, kVideoTreeCount> trees_;
+  std::array<HuffTree, playback::kVideoTreeCount> trees_;
   VideoHuffTrees pointers_;
 };
 

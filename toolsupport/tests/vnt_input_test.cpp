@@ -10,15 +10,15 @@ namespace {
 
 TEST(GraphicsSource, VntFramesAndPalettesThroughThePlaybackLibrary) {
   testing_files::ScratchDirectory dir;
-  CodedVideoSpec spec;
+  playback::CodedVideoSpec spec;
   spec.frameRate = -6667;
   for (uint32_t f = 0; f < 10; ++f) {
-    Picture picture(8, 4, static_cast<uint8_t>(f));
+    playback::Picture picture(8, 4, static_cast<uint8_t>(f));
     picture.Fill(f % 4, 1, 4, 2, static_cast<uint8_t>(100 + f));
     spec.pictures.push_back(picture);
-    spec.palettes.push_back(TestPalette(f < 6 ? 0 : 1));  // a new palette from the seventh frame
+    spec.palettes.push_back(playback::TestPalette(f < 6 ? 0 : 1));  // a new palette from the seventh frame
   }
-  CodedVideo video = WriteCodedVideo(dir / "clip.vnt", spec);
+  playback::CodedVideo video = WriteCodedVideo(dir / "clip.vnt", spec);
 
   std::string command = "/S5 /E7";
   auto source = OpenGraphicsInput({}, "", ParseGraphicsSwitches(command), dir / "clip").Take();
@@ -51,13 +51,13 @@ TEST(GraphicsSource, VntFramesAndPalettesThroughThePlaybackLibrary) {
   readAll();
 }
 
-CodedVideo WriteSmallVideo(const std::string& path, uint32_t frames) {
-  CodedVideoSpec spec;
+playback::CodedVideo WriteSmallVideo(const std::string& path, uint32_t frames) {
+  playback::CodedVideoSpec spec;
   for (uint32_t f = 0; f < frames; ++f) {
-    Picture picture(8, 4, static_cast<uint8_t>(f));
+    playback::Picture picture(8, 4, static_cast<uint8_t>(f));
     picture.Fill(f % 4, 1, 4, 2, static_cast<uint8_t>(100 + f));
     spec.pictures.push_back(picture);
-    spec.palettes.push_back(TestPalette());
+    spec.palettes.push_back(playback::TestPalette());
   }
   spec.keyFrames = true;
   return WriteCodedVideo(path, spec);
@@ -67,7 +67,7 @@ CodedVideo WriteSmallVideo(const std::string& path, uint32_t frames) {
 // where the video ends.
 TEST(GraphicsSource, VntCutShortEndsInAnErrorThatSaysWhere) {
   testing_files::ScratchDirectory dir;
-  CodedVideo video = WriteSmallVideo(dir / "whole.vnt", 6);
+  playback::CodedVideo video = WriteSmallVideo(dir / "whole.vnt", 6);
   std::vector<uint8_t> bytes = testsupport::ReadFileBytes(dir / "whole.vnt");
   bytes.resize(bytes.size() - video.frameSizes.back() - video.frameSizes[4] / 2);  // inside frame 5
   testing_files::WriteBytes(dir / "cut.VNT", bytes);

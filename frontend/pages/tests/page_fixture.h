@@ -26,12 +26,12 @@ namespace frontend_testing {
 // A video of `frames` 16 x 16 frames whose square moves, at 10 frames a second.
 inline void WriteSmallVideo(const std::string& path, uint32_t frames) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  CodedVideoSpec spec;
+  playback::CodedVideoSpec spec;
   for (uint32_t i = 0; i < frames; ++i) {
-    Picture picture(16, 16, 3);
+    playback::Picture picture(16, 16, 3);
     picture.Fill(4 * (i % 3), 4, 4, 4, 200);
     spec.pictures.push_back(picture);
-    spec.palettes.push_back(TestPalette());
+    spec.palettes.push_back(playback::TestPalette());
   }
   ASSERT_FALSE(WriteCodedVideo(path, spec).path.empty());
 }

@@ -21,18 +21,18 @@ struct VideoDeleter {
 };
 
 // Moving squares over a still background, with a palette that changes halfway.
-CodedVideoSpec MovingSquares() {
-  CodedVideoSpec spec;
-  Picture background(96, 64);
+playback::CodedVideoSpec MovingSquares() {
+  playback::CodedVideoSpec spec;
+  playback::Picture background(96, 64);
   for (uint32_t y = 0; y < background.height; ++y) {
     for (uint32_t x = 0; x < background.width; ++x) background.At(x, y) = static_cast<uint8_t>((x / 8 + y / 8) * 9);
   }
   for (uint32_t frame = 0; frame < 12; ++frame) {
-    Picture picture = background;
+    playback::Picture picture = background;
     picture.Fill(4 + frame * 6, 8, 16, 12, static_cast<uint8_t>(200 + frame));
     picture.Fill(60, 4 + frame * 4, 8, 8, 17);
     spec.pictures.push_back(picture);
-    spec.palettes.push_back(TestPalette(frame < 6 ? 0 : 40));
+    spec.palettes.push_back(playback::TestPalette(frame < 6 ? 0 : 40));
   }
   return spec;
 }
@@ -40,8 +40,8 @@ CodedVideoSpec MovingSquares() {
 TEST(PlayedOnWindow, BlittedRectanglesShowEveryDecodedFrameThroughItsPalette) {
   auto window = buffer_test::ShownWindow(200, 150);
   ASSERT_NE(window, nullptr);
-  ScratchDirectory dir;
-  const CodedVideo coded = WriteCodedVideo(dir.File("squares.vnt"), MovingSquares());
+  playback::ScratchDirectory dir;
+  const playback::CodedVideo coded = WriteCodedVideo(dir.File("squares.vnt"), MovingSquares());
   std::unique_ptr<VantVideo, VideoDeleter> video(VantOpen(coded.path.c_str(), 0, 0));
   ASSERT_NE(video, nullptr);
   const int width = static_cast<int>(video->header.width);
@@ -62,8 +62,8 @@ TEST(PlayedOnWindow, BlittedRectanglesShowEveryDecodedFrameThroughItsPalette) {
       VantBufferBlit(buffer.get(), nullptr, 0, 0, rect.left, rect.top, rect.width, rect.height);
       ++rectanglesBlitted;
     }
-    const Picture& picture = coded.pictures[frame];
-    const ColorTable& palette = coded.palettes[frame];
+    const playback::Picture& picture = coded.pictures[frame];
+    const playback::ColorTable& palette = coded.palettes[frame];
     const QImage shown = window->Grab();
     const int wrong = buffer_test::CountWrongPixels(shown, QRect(0, 0, width, height), [&](int x, int y) {
       const auto& color = palette[picture.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y))];

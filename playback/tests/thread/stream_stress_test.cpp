@@ -17,6 +17,8 @@
 #include "platform/system/clock.h"
 #include "playback/stream_service.h"
 
+namespace playback {
+
 namespace {
 
 // Buffers that a thread plays all at once, 5 ms at a time (SDL's dummy driver plays only one
@@ -125,3 +127,5 @@ TEST(StreamStress, ManyShortStreamsComeAndGoWhileTheTimerRuns) {
 }
 
 }  // namespace
+
+}  // namespace playback

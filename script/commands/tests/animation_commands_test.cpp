@@ -23,18 +23,18 @@ constexpr uint8_t kBackground = 9;
 // 16 x 8 frames, a millisecond apart, that bring one palette: "three" shows colours 1, 2 and 3,
 // "pattern" x + 16 y at (x, y), "holes" the text transparent colour (128) left and 5 right.
 void WriteVideos(const script::ScriptRunner& runner) {
-  std::map<std::string, std::vector<Picture>> videos;
+  std::map<std::string, std::vector<playback::Picture>> videos;
   for (uint8_t color : {1, 2, 3}) videos["three"].emplace_back(16, 8, color);
-  Picture& pattern = videos["pattern"].emplace_back(16, 8);
+  playback::Picture& pattern = videos["pattern"].emplace_back(16, 8);
   for (uint32_t i = 0; i < 128; ++i) pattern.pixels[i] = static_cast<uint8_t>(i);
   videos["holes"].emplace_back(16, 8, 5).Fill(0, 0, 8, 8, 128);
   for (auto& [name, pictures] : videos) {
-    CodedVideoSpec spec{pictures, std::vector<ColorTable>(pictures.size(), TestPalette()), -100};
+    playback::CodedVideoSpec spec{pictures, std::vector<playback::ColorTable>(pictures.size(), playback::TestPalette()), -100};
     WriteCodedVideo(runner.File(name + ".vnt"), spec);
   }
 }
 
-script::Palette AsPalette(const ColorTable& table) {
+script::Palette AsPalette(const playback::ColorTable& table) {
   script::Palette palette;
   for (size_t i = 0; i < palette.size(); ++i) palette[i] = table[i / 3][i % 3];
   return palette;
@@ -80,7 +80,7 @@ struct ShownFrames {
 TEST(ScriptAnimations, PlayingWithEachOption) {
   script::ScriptRunner runner;
   WriteVideos(runner);
-  const script::Palette video = AsPalette(TestPalette());
+  const script::Palette video = AsPalette(playback::TestPalette());
   const script::Palette start = script::StartPalette();
   const script::Palette black{};
   struct PlayCase {
@@ -145,14 +145,14 @@ TEST(ScriptAnimations, PlayingWithEachOption) {
 // A run's clock that a sound device plays along: 10 bytes a millisecond.
 class PlayingDeviceClock : public platform::FakeClock {
  public:
-  explicit PlayingDeviceClock(FakeSoundDevice& device) : device_(device) {}
+  explicit PlayingDeviceClock(playback::FakeSoundDevice& device) : device_(device) {}
   void Sleep(uint32_t ms) override {
     FakeClock::Sleep(ms);
     device_.position += 10 * uint64_t{ms};
   }
 
  private:
-  FakeSoundDevice& device_;
+  playback::FakeSoundDevice& device_;
 };
 
 // Playbacks keep time on the run's clock: a video without sound by the clock, one with sound
@@ -161,12 +161,12 @@ class PlayingDeviceClock : public platform::FakeClock {
 // and goes on sounding; Escape stops at once.
 TEST(ScriptAnimations, PlaybacksKeepTimeAndPlayTheirSoundOut) {
   script::ScriptRunner runner;
-  std::vector<Picture> pictures;
+  std::vector<playback::Picture> pictures;
   for (uint8_t color : {1, 2, 3}) pictures.emplace_back(16, 8, color);
-  WriteCodedVideo(runner.File("slow.vnt"), {pictures, std::vector<ColorTable>(3, TestPalette()), -5000});  // 50 ms
+  playback::WriteCodedVideo(runner.File("slow.vnt"), {pictures, std::vector<playback::ColorTable>(3, playback::TestPalette()), -5000});  // 50 ms
   // Three frames of 400 bytes of sound each: 40 ms of the device.
   const std::vector<std::vector<uint8_t>> sound(3, std::vector<uint8_t>(400, 0x90));
-  WriteSoundVideo(runner.File("sound.vnt"), 3, -5000, {{vntfile::kRatePresent | 8000, 0, sound}});
+  playback::WriteSoundVideo(runner.File("sound.vnt"), 3, -5000, {{vntfile::kRatePresent | 8000, 0, sound}});
   struct TimedCase {
     const char* play;
     std::map<size_t, int> keys;
@@ -184,7 +184,7 @@ TEST(ScriptAnimations, PlaybacksKeepTimeAndPlayTheirSoundOut) {
   for (const TimedCase& c : cases) {
     SCOPED_TRACE(c.play);
     ShownFrames shown(runner, c.keys);
-    FakeSoundDevice device;
+    playback::FakeSoundDevice device;
     PlayingDeviceClock clock(device);
     script::ScriptRun run;
     run.context = script::ScriptRunner::NewContext(clock);
@@ -254,10 +254,10 @@ TEST(ScriptAnimations, APlayedSlotContinuesWhereItWas) {
 // frame, which shows the first picture.
 TEST(ScriptAnimations, AdvancingHoldsTheLastFrameOnceThenWraps) {
   script::ScriptRunner runner;
-  std::vector<Picture> pictures;
+  std::vector<playback::Picture> pictures;
   for (uint8_t color : {1, 2, 3}) pictures.emplace_back(16, 8, color);
   for (bool ring : {false, true}) {
-    CodedVideoSpec spec{pictures, std::vector<ColorTable>(3, TestPalette()), -100};
+    playback::CodedVideoSpec spec{pictures, std::vector<playback::ColorTable>(3, playback::TestPalette()), -100};
     spec.ringFrame = ring;
     WriteCodedVideo(runner.File(ring ? "ring.vnt" : "plain.vnt"), spec);
   }
@@ -299,7 +299,7 @@ TEST(ScriptAnimations, AdvancingHoldsTheLastFrameOnceThenWraps) {
 TEST(ScriptAnimations, AdvancingTakesPalettesWhenAsked) {
   script::ScriptRunner runner;
   WriteVideos(runner);
-  const script::Palette video = AsPalette(TestPalette());
+  const script::Palette video = AsPalette(playback::TestPalette());
   const script::Palette start = script::StartPalette();
   script::Palette own{};
   own[0] = 7;

@@ -161,10 +161,10 @@ TEST(ScriptScreen, FontsFromBitmapsAreCheckedAndKeepTheFontWhenRefused) {
 }
 
 // Frames of 16 x 8 pixels of one colour each: 1, 2, 3.
-CodedVideo ThreeFrames(const std::string& path) {
-  CodedVideoSpec spec;
+playback::CodedVideo ThreeFrames(const std::string& path) {
+  playback::CodedVideoSpec spec;
   for (uint8_t color : {1, 2, 3}) spec.pictures.emplace_back(16, 8, color);
-  spec.palettes.assign(3, TestPalette());
+  spec.palettes.assign(3, playback::TestPalette());
   return WriteCodedVideo(path, spec);
 }
 

@@ -109,12 +109,12 @@ TEST(ScriptSound, ASquareWaveOfTheFrequencyReachesTheDevice) {
 }
 
 TEST(ScriptSound, UseDirectSoundPutsTheStreamBackEndInPlace) {
-  const SoundBackEnd saved = DefaultAudioContext().backEnd;
-  DefaultAudioContext().backEnd = SoundBackEnd{};
+  const playback::SoundBackEnd saved = playback::DefaultAudioContext().backEnd;
+  playback::DefaultAudioContext().backEnd = playback::SoundBackEnd{};
   script::ScriptRunner runner;
   EXPECT_EQ(runner.Run("systemusedirectsound\n").exitCode, 0);
-  EXPECT_EQ(DefaultAudioContext().backEnd.open, StreamBackEnd().open);
-  DefaultAudioContext().backEnd = saved;
+  EXPECT_EQ(playback::DefaultAudioContext().backEnd.open, playback::StreamBackEnd().open);
+  playback::DefaultAudioContext().backEnd = saved;
 }
 
 TEST(ScriptMediaCommands, RefusalsAnswerWithAnErrorText) {

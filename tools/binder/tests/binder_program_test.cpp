@@ -36,12 +36,12 @@ Finished Bind(const std::vector<std::string>& arguments) { return testsupport::R
 Finished PlayBound(const std::string& program) { return testsupport::RunProgram(program, {}, {.offscreen = true}); }
 
 std::string WriteVideo(const std::string& path, uint32_t frames, uint8_t seed) {
-  CodedVideoSpec spec;
+  playback::CodedVideoSpec spec;
   for (uint32_t i = 0; i < frames; ++i) {
-    Picture picture(16, 8, seed);
+    playback::Picture picture(16, 8, seed);
     picture.Fill(4 * (i % 4), 4, 4, 4, static_cast<uint8_t>(seed + 1 + i));
     spec.pictures.push_back(picture);
-    spec.palettes.push_back(TestPalette(seed));
+    spec.palettes.push_back(playback::TestPalette(seed));
   }
   return WriteCodedVideo(path, spec).path;
 }

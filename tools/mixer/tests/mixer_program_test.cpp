@@ -95,12 +95,12 @@ std::vector<uint8_t> DecodedTrack(const std::string& path, uint32_t track) {
 class MixerProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    CodedVideoSpec spec;
+    playback::CodedVideoSpec spec;
     for (uint32_t i = 0; i < 6; ++i) {
-      Picture picture(16, 8, 3);
+      playback::Picture picture(16, 8, 3);
       picture.Fill(4 * (i % 4), 0, 4, 8, static_cast<uint8_t>(20 + i));
       spec.pictures.push_back(picture);
-      spec.palettes.push_back(TestPalette(i / 3));
+      spec.palettes.push_back(playback::TestPalette(i / 3));
     }
     spec.frameRate = -10000;  // 100 ms a frame
     video = WriteCodedVideo(dir.File("clip.vnt"), spec).path;
@@ -220,10 +220,10 @@ TEST(MixerSoundLength, KeepsEverySampleOfASoundAsLongAsTheVideo) {
     SCOPED_TRACE(std::to_string(c.seconds) + " s at " + std::to_string(c.framesPerSecond) + " fps, " +
                  std::to_string(c.rate) + " Hz");
     ScratchDirectory dir;
-    CodedVideoSpec spec;
+    playback::CodedVideoSpec spec;
     for (uint32_t i = 0; i < c.seconds * c.framesPerSecond; ++i) {
-      spec.pictures.push_back(Picture(8, 4, static_cast<uint8_t>(i)));
-      spec.palettes.push_back(TestPalette());
+      spec.pictures.push_back(playback::Picture(8, 4, static_cast<uint8_t>(i)));
+      spec.palettes.push_back(playback::TestPalette());
     }
     spec.frameRate = -static_cast<int32_t>(100000 / c.framesPerSecond);
     const std::string video = WriteCodedVideo(dir.File("clip.vnt"), spec).path;
