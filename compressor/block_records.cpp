@@ -12,9 +12,12 @@ playback::BlockType KindOfValue(uint32_t value) {
 }
 
 void ChooseBlockValues(const FrameAnalysis& analysis, uint32_t t, std::vector<uint32_t>& values) {
-  size_t count = analysis.scores.size();
-  values.resize(count);
-  for (size_t i = 0; i < count; ++i) {
+  values.resize(analysis.scores.size());
+  ChooseBlockValues(analysis, t, 0, values.size(), values.data());
+}
+
+void ChooseBlockValues(const FrameAnalysis& analysis, uint32_t t, size_t first, size_t end, uint32_t* values) {
+  for (size_t i = first; i < end; ++i) {
     const BlockScore& s = analysis.scores[i];
     uint32_t value;
     if (s.unchanged <= t) {
@@ -40,7 +43,12 @@ void ExpandTwoColorRow(uint32_t value, int row, uint8_t* pixels) {
 
 void RebuildDecodedBlocks(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
                           uint8_t* decodedBlocks) {
-  for (size_t i = 0; i < values.size(); ++i) {
+  RebuildDecodedBlocks(values.data(), 0, values.size(), frameBlocks, decodedBlocks);
+}
+
+void RebuildDecodedBlocks(const uint32_t* values, size_t first, size_t end, const uint8_t* frameBlocks,
+                          uint8_t* decodedBlocks) {
+  for (size_t i = first; i < end; ++i) {
     uint8_t* out = decodedBlocks + i * kBlockPixels;
     uint32_t value = values[i];
     switch (KindOfValue(value)) {

@@ -28,6 +28,8 @@ playback::BlockType KindOfValue(uint32_t value);
 // Gives each block the first kind within the threshold: unchanged, solid, two-colour, full.
 void ChooseBlockValues(const FrameAnalysis& analysis, uint32_t threshold,
                        std::vector<uint32_t>& values);
+// The same for blocks first to end - 1 alone, into values that hold one a block.
+void ChooseBlockValues(const FrameAnalysis& analysis, uint32_t threshold, size_t first, size_t end, uint32_t* values);
 
 // The pixels of row r (0-3) of a two-colour block, four bytes left to right.
 void ExpandTwoColorRow(uint32_t value, int row, uint8_t* pixels);
@@ -35,6 +37,9 @@ void ExpandTwoColorRow(uint32_t value, int row, uint8_t* pixels);
 // Applies a coded frame to the decoded picture (both in block order): unchanged blocks keep
 // their pixels, full blocks take the frame's own.
 void RebuildDecodedBlocks(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
+                          uint8_t* decodedBlocks);
+// The same for blocks first to end - 1 alone.
+void RebuildDecodedBlocks(const uint32_t* values, size_t first, size_t end, const uint8_t* frameBlocks,
                           uint8_t* decodedBlocks);
 
 // Appends a frame's records to bytes.

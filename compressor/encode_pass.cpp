@@ -200,7 +200,12 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
   const bool scored = analyser_.Finish(frame.job, frame, [this] { return ports_.progress.Cancelled(); });
   frame.job = nullptr;
   if (!scored) return false;
-  ScoreUnchanged(frame.blocks.data(), key ? nullptr : decoded_.data(), 0, blockCount_, distance_, frame.analysis);
+  const uint8_t* previous = key ? nullptr : decoded_.data();
+  if (!OverBlocks([&](size_t first, size_t end) {
+        ScoreUnchanged(frame.blocks.data(), previous, first, end, distance_, frame.analysis);
+      })) {
+    return false;
+  }
   int64_t target = hints_.TargetFor(f, key, settings_.keyTarget, settings_.regularTarget);
   if (!FitToRate(target)) return false;
 
@@ -224,10 +229,30 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
   return Deliver();
 }
 
+// Runs work over all blocks, in pieces on the threads when there are helpers: what it does for a
+// block depends on that block alone.
+bool FrameEncoder::OverBlocks(const std::function<void(size_t first, size_t end)>& work) {
+  toolsupport::WorkerPool& pool = workers_.Pool();
+  const size_t pieces = std::min<size_t>(pool.Threads(), 8);
+  if (pieces < 2) {
+    work(0, blockCount_);
+    return true;
+  }
+  const toolsupport::WorkerPool::BatchHandle batch = pool.Submit(pieces, [&](size_t piece, unsigned) {
+    work(blockCount_ * piece / pieces, blockCount_ * (piece + 1) / pieces);
+  });
+  return pool.Wait(batch);
+}
+
 bool FrameEncoder::Deliver() {
   ReadFrame& frame = *current_;
-  ChooseBlockValues(frame.analysis, report_.threshold, frame.values);
-  RebuildDecodedBlocks(frame.values, frame.blocks.data(), decoded_.data());
+  frame.values.resize(blockCount_);
+  if (!OverBlocks([&](size_t first, size_t end) {
+        ChooseBlockValues(frame.analysis, report_.threshold, first, end, frame.values.data());
+        RebuildDecodedBlocks(frame.values.data(), first, end, frame.blocks.data(), decoded_.data());
+      })) {
+    return false;
+  }
   if (ports_.output) {
     ScatterBlocks(decoded_.data(), settings_.width, settings_.height, picture_.data(),
                   settings_.width);

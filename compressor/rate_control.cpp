@@ -229,10 +229,14 @@ ScoreRun Canonical(const Score& s, uint32_t low, uint32_t high) {
 }
 
 // Writes the entries of `from` for thresholds from low to high into `to` (which may be `from`
-// itself); returns how many there are, or stops past `most` of them and returns more.
+// itself); returns how many there are, or stops past `most` of them and returns more. varying
+// tells whether any entry has an error between low and high: else every threshold left codes the
+// frame alike.
 template <class Score>
-size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, ScoreRun* to, size_t most) {
+size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, ScoreRun* to, size_t most,
+              bool& varying) {
   size_t n = 0;
+  varying = false;
   bool stillBefore = false;  // the last entry is of blocks unchanged at every threshold left
   for (size_t i = 0; i < count && n <= most; ++i) {
 #if defined(__SSE2__)
@@ -266,6 +270,8 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
     }
     stillBefore = false;
     ScoreRun r = Canonical(from[i], low, high);
+    auto between = [](uint32_t error) { return error != 0 && error != kNoError; };
+    varying = varying || between(r.unchanged) || between(r.solid) || between(r.twoColor);
     ScoreRun* last = n > 0 ? &to[n - 1] : nullptr;
     if (last && last->unchanged == r.unchanged && last->solid == r.solid && last->twoColor == r.twoColor &&
         last->solidColor == r.solidColor) {
@@ -317,12 +323,13 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
   thread_local std::vector<ScoreRun> runs;
   runs.resize(scores.size());
   const size_t most = scores.size() / 4;
-  size_t entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most);
+  bool varying = true;
+  size_t entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most, varying);
   const bool fewRuns = entries <= most;
   // Every threshold from the largest error within the search's range up codes the frame alike:
   // the frame's size there is estimated once. The entries code as the blocks do, so theirs do.
   const uint32_t ceiling = fewRuns ? Ceiling(runs.data(), entries) : Ceiling(scores.data(), scores.size());
-  std::optional<uint64_t> sizeFromCeiling;
+  std::optional<uint64_t> sizeFromCeiling, sizeLeft;  // sizeLeft: of every threshold left
   ThresholdChoice fit, smallest;
   bool anyFit = false, anyOver = false;
   int64_t low = 0, high = kMaxThreshold;
@@ -331,7 +338,8 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
     auto estimate = [&](uint32_t at) { return fewRuns ? EstimateRuns(runs.data(), entries, at) : EstimateFrameSize(scores, at); };
     // (At any threshold from the ceiling up the size is the ceiling's.)
     if (t >= ceiling && !sizeFromCeiling) sizeFromCeiling = estimate(t);
-    uint64_t size = t >= ceiling ? *sizeFromCeiling : estimate(t);
+    if (fewRuns && !varying && !sizeLeft) sizeLeft = estimate(t);
+    uint64_t size = t >= ceiling ? *sizeFromCeiling : sizeLeft ? *sizeLeft : estimate(t);
     if (budget >= 0 && size <= static_cast<uint64_t>(budget)) {
       // Within the budget: try finer thresholds. Equal sizes favour the finer one.
       if (!anyFit || size >= fit.size) fit = {t, size, true};
@@ -342,8 +350,9 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
       anyOver = true;
       low = int64_t{t} + 1;
     }
-    if (fewRuns && low <= high) {
-      entries = Narrow(runs.data(), entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), runs.data(), entries);
+    if (fewRuns && varying && low <= high) {
+      entries = Narrow(runs.data(), entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), runs.data(), entries,
+                       varying);
     }
   }
   return anyFit ? fit : smallest;
