@@ -5,17 +5,12 @@
 namespace fuzz {
 namespace {
 
-constexpr std::array<FuzzTarget, 17> kTargets{{
+constexpr std::array<FuzzTarget, 12> kTargets{{
     {"vnt", FuzzVnt},
     {"flic", FuzzFlic},
     {"avi", FuzzAvi},
     {"sound", FuzzSound},
-    {"bmp", FuzzBmp},
-    {"pcx", FuzzPcx},
-    {"tga", FuzzTga},
-    {"gif", FuzzGif},
-    {"jpeg", FuzzJpeg},
-    {"tiff", FuzzTiff},
+    {"picture", FuzzPicture},
     {"rawb", FuzzRawb},
     {"list", FuzzListFile},
     {"hints", FuzzHints},

@@ -14,12 +14,9 @@ int FuzzVnt(const uint8_t* data, size_t size);        // .vnt: every frame and e
 int FuzzFlic(const uint8_t* data, size_t size);       // FLI and FLC animations
 int FuzzAvi(const uint8_t* data, size_t size);        // AVI video frames
 int FuzzSound(const uint8_t* data, size_t size);      // WAV, raw PCM, AVI and .vnt sound
-int FuzzBmp(const uint8_t* data, size_t size);        // pictures through the image layer
-int FuzzPcx(const uint8_t* data, size_t size);
-int FuzzTga(const uint8_t* data, size_t size);
-int FuzzGif(const uint8_t* data, size_t size);
-int FuzzJpeg(const uint8_t* data, size_t size);
-int FuzzTiff(const uint8_t* data, size_t size);
+// Pictures through the image layer, as the tools read one: its size, then the picture. The first
+// byte picks the format by its place in the formats table, so every format read is fuzzed.
+int FuzzPicture(const uint8_t* data, size_t size);
 int FuzzRawb(const uint8_t* data, size_t size);       // raw frame files
 int FuzzListFile(const uint8_t* data, size_t size);   // list files and series names
 int FuzzHints(const uint8_t* data, size_t size);      // the compressor's hint file

@@ -23,8 +23,8 @@ struct ViewedPicture {
   platform::Image image;  // 8 or 24 bits
 };
 
-// Tries the readers in the order of the formats table (BMP, GIF, TIFF, JPEG, TGA, PCX); the
-// first whose information call accepts the file loads it. Its size is checked before anything
+// Tries the readers in the order of the formats table; the first whose information call accepts
+// the file loads it. Its size is checked before anything
 // is allocated (a picture over kLargestViewedPixels gives OutOfMemory). A file no reader
 // accepts gives WrongFormat.
 ViewedPicture LoadViewedPicture(const std::string& file);

@@ -13,8 +13,7 @@ namespace frontend {
 int CompressOutputTypeCount();
 // "Create a Vantrel file", "Create a Flic", "Create BMPs", ...
 std::vector<std::string> CompressOutputTypeCaptions();
-// "vnt", "flc", then the series' extensions ("bmp", "jpg", "tga", "tif", "pcx", "gif"); type
-// 0's for any other.
+// "vnt", "flc", then the extension of each series' format ("bmp", ...); type 0's for any other.
 const char* CompressOutputExtension(int outputType);
 
 // How regular and key frames are compressed (the items of both type lists).

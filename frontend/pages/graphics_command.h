@@ -16,8 +16,7 @@ std::vector<std::string> GraphicsOutputTypeCaptions();
 
 // The default output extension, without its '.': for type 0 the input's own, as it is spelt,
 // when the converter writes that format (the whole extension, in any case), else "flc"; for
-// type 1 "flc", for the series their format's extension ("bmp", "jpg", "tga", "tif", "pcx",
-// "gif").
+// type 1 "flc", for the series their format's extension ("bmp", ...).
 std::string GraphicsOutputExtension(int outputType, const std::string& input);
 
 // What the "&Convert" button adds to the settings.

@@ -37,7 +37,7 @@ struct Bytes {
 // Each writer fills the folders of the targets it makes seeds for and throws
 // std::runtime_error when a file cannot be made.
 void WriteMediaSeeds(const SeedFolders& folders);    // vnt, flic, avi, sound, rawb
-void WritePictureSeeds(const SeedFolders& folders);  // bmp, pcx, tga, gif, jpeg, tiff
+void WritePictureSeeds(const SeedFolders& folders);  // picture
 void WriteTextSeeds(const SeedFolders& folders);     // list, hints, script, params, settings, report
 
 // The inputs kept from fuzzing runs (regressions/<target>/<name>.hex: hexadecimal bytes, '#'

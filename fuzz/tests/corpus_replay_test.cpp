@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_targets.h"
+#include "platform/image/picture_formats.h"
 #include "testsupport/file_contents.h"
 
 namespace {
@@ -40,6 +41,31 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          [](const testing::TestParamInfo<fuzz::FuzzTarget>& target) {
                            return std::string(target.param.name);
                          });
+
+// The picture seeds reach their readers: the first byte names the format that wrote the rest, and
+// every format read has seeds.
+TEST(PictureSeeds, EachPicksTheFormatThatReadsIt) {
+  const auto formats = platform::PictureFormats();
+  std::vector<int> seeds(formats.size());
+  for (const auto& entry : fs::directory_iterator(fs::path(VANT_FUZZ_CORPUS_DIR) / "picture")) {
+    const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(entry.path());
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_LT(bytes[0], formats.size()) << entry.path();
+    const platform::PictureFormat& format = formats[bytes[0]];
+    EXPECT_EQ(entry.path().extension().string(), std::string(".") + format.extension);
+    const fs::path copy = fs::path(testing::TempDir()) / ("seed." + std::string(format.extension));
+    std::ofstream(copy, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data() + 1),
+                                                static_cast<std::streamsize>(bytes.size() - 1));
+    platform::ImageInfo info;
+    EXPECT_EQ(platform::ReadImageInfo(format.format, copy.string(), info), platform::ImageStatus::Ok) << entry.path();
+    ++seeds[bytes[0]];
+  }
+  for (size_t i = 0; i < formats.size(); ++i) {
+    if (formats[i].Read() && formats[i].Written()) {
+      EXPECT_GT(seeds[i], 0) << formats[i].name;
+    }
+  }
+}
 
 // A regression input in a folder no target has would never be replayed.
 TEST(Regressions, EveryFolderNamesATarget) {

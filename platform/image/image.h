@@ -1,5 +1,5 @@
 #pragma once
-// Still pictures in memory and on disk: BMP, GIF, TIFF, JPEG, PCX and TGA.
+// Still pictures in memory and on disk, in the formats of picture_formats.h.
 //
 // An Image is a pixel block with rows stored bottom-up (row 0 in memory is the
 // bottom row of the picture), each row padded to a multiple of 4 bytes, and a

@@ -70,7 +70,8 @@ struct GraphicsOutput {
   bool closed = false;
 };
 
-// The formats a series is written in, for usage texts: "BMP, JPG, TGA, TIF, PCX or GIF".
+// The formats a series is written in, for usage texts: their names in the order of their output
+// numbers, the last after "or" ("BMP, JPG, ... or GIF").
 std::string SeriesFormatNames();
 
 // The output, or why not: an error, no message for an unknown type with

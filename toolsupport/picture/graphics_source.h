@@ -52,7 +52,8 @@ struct GraphicsSwitches {
   std::string paletteSource;  // /&
 };
 
-// The picture formats the input reads, for usage texts: "BMP, GIF, TIF, JPG, TGA, PCX".
+// The picture formats the input reads, for usage texts: their names in the order of the formats
+// table, joined by commas ("BMP, GIF, ...").
 std::string PictureInputNames();
 
 // Reads /S /E /X /Y /W /H /Q /I /U /P /T /D /& from the command text, removing each.
