@@ -38,8 +38,10 @@ bool IsSwitchWord(const std::string& argument) {
   if (argument.size() < 2 || argument[0] != '/' || !IsSwitchCharacter(argument[1])) return false;
   if (HasUnquotedBlank(argument)) return false;
   if (NameExists(argument)) return false;
-  const size_t lastSlash = argument.rfind('/');
-  return lastSlash == 0 || !DirectoryExists(argument.substr(0, lastSlash));
+  // A path whose top folder exists is a name, even when the folders below it are still missing:
+  // the tool then says why it cannot write there. No switch begins with an existing top folder.
+  const size_t secondSlash = argument.find('/', 1);
+  return secondSlash == std::string::npos || !DirectoryExists(argument.substr(0, secondSlash));
 }
 
 std::string UncarriedArgument(int argc, const char* const* argv) {

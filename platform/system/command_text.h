@@ -6,9 +6,10 @@
 namespace platform {
 
 // A switch word begins with '/' and a letter, '#', '@' or '&', holds no blank outside double
-// quotes, and is not a path: neither an existing file or directory nor a name whose directory
-// part (other than the root) exists. So "/L5/F15" and /&"my pal.bmp" are switch words, while
-// "/home/ann/clip.flc" is a name and "/L /F10" (one argument) is quoted as a whole.
+// quotes, and is not a path: neither an existing file or directory nor a name whose top folder
+// (the part up to its second '/') exists. So "/L5/F15" and /&"my pal.bmp" are switch words,
+// while "/home/ann/clip.flc" and "/home/ann/new/clip.flc" are names and "/L /F10" (one argument)
+// is quoted as a whole.
 bool IsSwitchWord(const std::string& argument);
 
 // Joins argv[1] ... argv[argc - 1] with single blanks, quoting every argument that is no switch

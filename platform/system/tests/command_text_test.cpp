@@ -28,15 +28,17 @@ TEST_F(ScratchDirectory, SwitchWordsStayAndEverythingElseIsQuoted) {
   Touch("L5");
   const std::string existing = dir_ + "/L5";      // an existing file that looks like a switch
   const std::string newFile = dir_ + "/out.vnt";  // does not exist, but its directory does
-  // Neither it nor its directory exists, so by the rule it reads as switches.
+  // Neither it nor its directory exists, yet its top folder does: a name in a folder still to be
+  // made, which the tool is to refuse with the reason rather than read as switches.
   const std::string missingDir = dir_ + "/no/such.vnt";
   const char* argv[] = {"vantcw",  "/L5/F15",        "/#1234/#", existing.c_str(), newFile.c_str(),
                         "in put.flc", "relative/x.flc", "/P",  "",               "/1",
-                        "/@*hints", missingDir.c_str()};
+                        "/@*hints", missingDir.c_str(), "/&/zzNoSuchTop/pal.bmp"};
   const int argc = static_cast<int>(std::size(argv));
   EXPECT_EQ(platform::BuildCommandText(argc, argv),
             "/L5/F15 /#1234/# \"" + existing + "\" \"" + newFile +
-                "\" \"in put.flc\" \"relative/x.flc\" /P \"\" \"/1\" /@*hints " + missingDir);
+                "\" \"in put.flc\" \"relative/x.flc\" /P \"\" \"/1\" /@*hints \"" + missingDir +
+                "\" /&/zzNoSuchTop/pal.bmp");
   EXPECT_EQ(platform::BuildCommandText(1, argv), "");
 }
 
