@@ -126,9 +126,6 @@ class CodedFrames {
     ++nextRead_;
     if (!reader_.Wait() && f.fetchStatus.ok()) f.fetchStatus = toolsupport::Status::Stopped();
     ahead_.push_back(std::move(frame));
-    if (f.fetchStatus.ok() && f.status.ok() && !ReadBlockRecords(blockFile_, blockCount_, f.values)) {
-      f.status = toolsupport::Status::Error(kRecordsMessage);
-    }
     if (!f.fetchStatus.ok() || !f.status.ok()) {
       readEnded_ = true;
       return;
@@ -158,7 +155,8 @@ class CodedFrames {
     reader_.Start([this, frame] { ReadInto(*frame); });
   }
 
-  // On a helper: the frame's palette and blocks, taken from the input.
+  // On a helper: the frame's palette and blocks, taken from the input, and its block values, taken
+  // from the block file (a stream too, read in the same order, one frame at a time).
   void ReadInto(CodedFrame& f) {
     const bool ring = settings_.ringFrame && f.number + 1 == settings_.frames;
     const FetchResult fetched = FetchEncoderFrame(fetcher_, ring);
@@ -173,6 +171,7 @@ class CodedFrames {
     if (f.paletteChanged) std::memcpy(f.palette, input_.Palette(), sizeof f.palette);
     GatherBlocks(input_.Pixels(), input_.Pitch(), settings_.width, settings_.height,
                  settings_.heightScaling != 0, f.blocks.data());
+    if (!ReadBlockRecords(blockFile_, blockCount_, f.values)) f.status = toolsupport::Status::Error(kRecordsMessage);
   }
 
   const EncoderSettings& settings_;
