@@ -4,13 +4,6 @@
 
 namespace compressor {
 
-playback::BlockType KindOfValue(uint32_t value) {
-  if (value == kUnchangedValue) return playback::UnchangedBlock;
-  if (value == kFullValue) return playback::FullBlock;
-  if (value & 0x8000) return playback::SolidBlock;
-  return playback::TwoColorBlock;
-}
-
 void ChooseBlockValues(const FrameAnalysis& analysis, uint32_t t, std::vector<uint32_t>& values) {
   values.resize(analysis.scores.size());
   ChooseBlockValues(analysis, t, 0, values.size(), values.data());

@@ -23,7 +23,13 @@ constexpr uint32_t kUnchangedValue = 0x81008100;
 constexpr uint32_t kFullValue = 0;
 constexpr uint32_t SolidValue(uint8_t color) { return (0x8000u + color) * 0x10001u; }
 
-playback::BlockType KindOfValue(uint32_t value);
+// Inline: every pass asks it of every block.
+constexpr playback::BlockType KindOfValue(uint32_t value) {
+  if (value == kUnchangedValue) return playback::UnchangedBlock;
+  if (value == kFullValue) return playback::FullBlock;
+  if (value & 0x8000) return playback::SolidBlock;
+  return playback::TwoColorBlock;
+}
 
 // Gives each block the first kind within the threshold: unchanged, solid, two-colour, full.
 void ChooseBlockValues(const FrameAnalysis& analysis, uint32_t threshold,
