@@ -52,16 +52,27 @@ ContentAnalyser::Job ContentAnalyser::Start(AnalysedFrame& frame, const Analysed
 
 bool ContentAnalyser::Finish(const Job& job, AnalysedFrame& frame, const toolsupport::WorkerPool::StopQuery& stop) {
   if (!pool_.Wait(job, stop)) return false;
-  if (frame.earlier != nullptr) {
-    const FrameAnalysis& earlier = frame.earlier->analysis;
-    for (size_t i = 0; i < frame.repeated.size(); ++i) {
-      if (!frame.repeated[i]) continue;
-      frame.analysis.scores[i] = earlier.scores[i];
-      frame.analysis.twoColorValues[i] = earlier.twoColorValues[i];
-    }
-  }
+  const AnalysedFrame* earlier = frame.earlier;
   frame.earlier = nullptr;
-  return true;
+  if (earlier == nullptr) return true;
+  // On a recording that barely changes most blocks repeat: their scores are taken in pieces on
+  // every thread, so that the thread coding the frames does not take them all.
+  auto take = [&frame, earlier](size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+      if (!frame.repeated[i]) continue;
+      frame.analysis.scores[i] = earlier->analysis.scores[i];
+      frame.analysis.twoColorValues[i] = earlier->analysis.twoColorValues[i];
+    }
+  };
+  const size_t blockCount = frame.repeated.size();
+  const size_t pieces = std::min<size_t>(pool_.Threads(), 8);
+  if (pieces < 2) {
+    take(0, blockCount);
+    return true;
+  }
+  return pool_.Wait(pool_.Submit(pieces, [&](size_t piece, unsigned) {
+    take(blockCount * piece / pieces, blockCount * (piece + 1) / pieces);
+  }), stop);
 }
 
 }  // namespace compressor
