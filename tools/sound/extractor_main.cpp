@@ -16,6 +16,7 @@
 #include "toolsupport/ui/status_window.h"
 #include "toolsupport/base/switches.h"
 #include "toolsupport/base/text_words.h"
+#include "platform/system/stop_signals.h"
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
 #include "toolsupport/ui/output_consent.h"
@@ -72,10 +73,16 @@ bool IsWavName(const std::string& name) {
   return dot != std::string::npos && strcasecmp(name.c_str() + dot, ".wav") == 0;
 }
 
+// False with EINTR once a stop signal came: a write into a pipe that nobody empties waits, and
+// the signal is to end the wait, also after part of the bytes went.
 bool WriteAll(int file, const uint8_t* bytes, size_t count) {
   while (count > 0) {
+    if (platform::StopSignalPending()) {
+      errno = EINTR;
+      return false;
+    }
     const ssize_t done = write(file, bytes, count);
-    if (done < 0 && errno == EINTR) continue;
+    if (done < 0 && platform::RetryInterruptedCall()) continue;
     if (done <= 0) {
       if (done == 0) errno = ENOSPC;  // nothing taken: the disk is full
       return false;
@@ -124,7 +131,9 @@ Status Extract(std::string text, ExtractorRun& run, std::string& report) {
   if (run.output < 0) {
     return Status::Error(toolsupport::FileErrorText("Error creating the output file.", outputName, error ? error : errno));
   }
-  const auto writeFailed = [] { return Status::Error(toolsupport::WriteErrorText(errno)); };
+  const auto writeFailed = [] {
+    return errno == EINTR ? Status::Stopped() : Status::Error(toolsupport::WriteErrorText(errno));
+  };
 
   const toolsupport::PcmFormat format = source.output;
   if (wav && !WriteHeaderAt0(run.output, format, 0)) return writeFailed();

@@ -1,7 +1,11 @@
 // The audprw program run as a process on WAV, raw and .vnt inputs; outputs read back.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -156,6 +160,32 @@ TEST_F(AudprwProgram, AStoppedRunLeavesNoOutput) {
   const testsupport::ProgramResult run = testsupport::WaitProgram(started);
   EXPECT_EQ(run.exitCode, 1) << run.errors;
   EXPECT_EQ(Names(folder), (std::vector<std::string>{"big.pcm", "in.wav"}));
+}
+
+// Raw samples go into a named pipe as they come; one that nobody empties must not keep the
+// program from ending on the first stop signal.
+TEST_F(AudprwProgram, AStopSignalEndsAWriteIntoAFullPipe) {
+  const std::string big = scratch.File("big.pcm"), pipe = scratch.File("out.raw");
+  Write(big, {});
+  ASSERT_EQ(truncate(big.c_str(), 400'000'000), 0);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never reads
+  ASSERT_GE(reader, 0);
+  const int capacity = fcntl(reader, F_GETPIPE_SZ);
+  const testsupport::StartedProgram started = testsupport::StartProgram("audprw", {big, pipe, "/Y1", "/O"});
+  ASSERT_GT(started.pid, 0);
+  // Full, and the program waits inside its write (not between two chunks, where it looks anyway).
+  const std::string waitsIn = "/proc/" + std::to_string(started.pid) + "/wchan";
+  EXPECT_TRUE(testsupport::WaitUntil([&] {
+    int queued = 0;
+    return ioctl(reader, FIONREAD, &queued) == 0 && queued >= capacity &&
+           testsupport::ReadFileText(waitsIn).find("pipe_write") != std::string::npos;
+  }));
+  const testsupport::StoppedProgram stopped = testsupport::StopProgram(started, SIGTERM);
+  close(reader);
+  EXPECT_EQ(stopped.result.exitCode, 1) << stopped.result.errors;
+  EXPECT_NE(stopped.result.errors.find("Stopped by a signal."), std::string::npos) << stopped.result.errors;
+  EXPECT_LT(stopped.took, testsupport::kStopTime);
 }
 
 TEST(WavHeader, SizesPastFourGigabytesStayOutOfTheHeader) {
