@@ -1,6 +1,7 @@
 #include "compressor/rate_control.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <optional>
@@ -218,6 +219,11 @@ struct ScoreRun {
   uint32_t count;  // blocks
 };
 
+// Entries whose blocks code alike at every threshold left: one entry takes both.
+bool CodeAlike(const ScoreRun& a, const ScoreRun& b) {
+  return a.unchanged == b.unchanged && a.solid == b.solid && a.twoColor == b.twoColor && a.solidColor == b.solidColor;
+}
+
 template <class Score>
 ScoreRun Canonical(const Score& s, uint32_t low, uint32_t high) {
   auto clamp = [low, high](uint32_t error) { return error <= low ? 0u : error > high ? kNoError : error; };
@@ -272,10 +278,8 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
     ScoreRun r = Canonical(from[i], low, high);
     auto between = [](uint32_t error) { return error != 0 && error != kNoError; };
     varying = varying || between(r.unchanged) || between(r.solid) || between(r.twoColor);
-    ScoreRun* last = n > 0 ? &to[n - 1] : nullptr;
-    if (last && last->unchanged == r.unchanged && last->solid == r.solid && last->twoColor == r.twoColor &&
-        last->solidColor == r.solidColor) {
-      last->count += blocks;
+    if (n > 0 && CodeAlike(to[n - 1], r)) {
+      to[n - 1].count += blocks;
     } else {
       r.count = blocks;
       to[n++] = r;
@@ -315,16 +319,60 @@ uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
   return state.size + MorePieces(state.runKey, state.runLength);
 }
 
+// The first narrowing over every block, in pieces: each piece narrows its blocks into its own
+// stretch of `to`, and the stretches are joined as one pass over all the blocks makes them
+// (entries alike on both sides of a cut become one). False when the pieces did not all run.
+bool NarrowInPieces(const std::vector<BlockScore>& scores, ScoreRun* to, size_t most, bool& varying,
+                    size_t& entries, const PieceRunner& inPieces) {
+  constexpr size_t kPieces = 8, kLeastPieceBlocks = 512;
+  const size_t count = scores.size();
+  if (!inPieces || count < kPieces * kLeastPieceBlocks) return false;
+  std::array<size_t, kPieces> made{};
+  std::array<uint8_t, kPieces> varied{};
+  auto start = [count](size_t piece) { return count * piece / kPieces; };
+  if (!inPieces(kPieces, [&](size_t piece) {
+        bool v = false;
+        made[piece] = Narrow(scores.data() + start(piece), start(piece + 1) - start(piece), 0, kMaxThreshold,
+                             to + start(piece), most, v);
+        varied[piece] = v;
+      })) {
+    return false;
+  }
+  size_t n = 0;
+  varying = false;
+  for (size_t piece = 0; piece < kPieces; ++piece) {
+    varying = varying || varied[piece];
+    if (made[piece] > most) {
+      n = made[piece];  // too many entries: which ones no longer matters
+      break;
+    }
+    for (size_t j = 0; j < made[piece]; ++j) {
+      const ScoreRun r = to[start(piece) + j];  // n <= start(piece) + j: nothing unread is written
+      if (n > 0 && CodeAlike(to[n - 1], r)) {
+        to[n - 1].count += r.count;
+      } else {
+        to[n++] = r;
+      }
+    }
+    if (n > most) break;
+  }
+  entries = n;
+  return true;
+}
+
 }  // namespace
 
-ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget) {
+ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget, const PieceRunner& inPieces) {
   // The blocks as entries for what is left of the search, when they are far fewer than the
   // blocks; else the blocks themselves are estimated, eight at a time.
   thread_local std::vector<ScoreRun> runs;
   runs.resize(scores.size());
   const size_t most = scores.size() / 4;
   bool varying = true;
-  size_t entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most, varying);
+  size_t entries = 0;
+  if (!NarrowInPieces(scores, runs.data(), most, varying, entries, inPieces)) {
+    entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most, varying);
+  }
   const bool fewRuns = entries <= most;
   // Every threshold from the largest error within the search's range up codes the frame alike:
   // the frame's size there is estimated once. The entries code as the blocks do, so theirs do.
