@@ -4,17 +4,14 @@
 
 #include <algorithm>
 
+#include "platform/system/file_operations.h"
+
 namespace platform {
 namespace {
 
 bool NameExists(const std::string& name) {
   struct stat info {};
   return lstat(name.c_str(), &info) == 0;
-}
-
-bool DirectoryExists(const std::string& name) {
-  struct stat info {};
-  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsSwitchCharacter(char c) {
@@ -41,7 +38,7 @@ bool IsSwitchWord(const std::string& argument) {
   // A path whose top folder exists is a name, even when the folders below it are still missing:
   // the tool then says why it cannot write there. No switch begins with an existing top folder.
   const size_t secondSlash = argument.find('/', 1);
-  return secondSlash == std::string::npos || !DirectoryExists(argument.substr(0, secondSlash));
+  return secondSlash == std::string::npos || !IsDirectory(argument.substr(0, secondSlash));
 }
 
 std::string UncarriedArgument(int argc, const char* const* argv) {
