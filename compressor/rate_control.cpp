@@ -234,15 +234,33 @@ ScoreRun Canonical(const Score& s, uint32_t low, uint32_t high) {
   return r;
 }
 
+// What a narrowing found: the errors still between the range's ends, and whether an entry it
+// took had an error equal to the new low or to the new high + 1 (the thresholds just outside the
+// range that the search probed), which its entries no longer show.
+struct ErrorSpread {
+  uint32_t least = kNoError;  // kNoError when no error is left between
+  uint32_t largest = 0;
+  bool atLow = false;
+  bool atHighPlus1 = false;
+  bool Any() const { return least != kNoError; }
+  void Add(uint32_t error) {
+    if (error == 0 || error == kNoError) return;
+    least = std::min(least, error);
+    largest = std::max(largest, error);
+  }
+  void Join(const ErrorSpread& other) {
+    least = std::min(least, other.least);
+    largest = std::max(largest, other.largest);
+  }
+};
+
 // Writes the entries of `from` for thresholds from low to high into `to` (which may be `from`
-// itself); returns how many there are, or stops past `most` of them and returns more. varying
-// tells whether any entry has an error between low and high: else every threshold left codes the
-// frame alike.
+// itself); returns how many there are, or stops past `most` of them and returns more.
 template <class Score>
 size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, ScoreRun* to, size_t most,
-              bool& varying) {
+              ErrorSpread& spread) {
   size_t n = 0;
-  varying = false;
+  spread = {};
   bool stillBefore = false;  // the last entry is of blocks unchanged at every threshold left
   for (size_t i = 0; i < count && n <= most; ++i) {
 #if defined(__SSE2__)
@@ -263,7 +281,14 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
     }
 #endif
     uint32_t blocks = 1;
-    if constexpr (std::is_same_v<Score, ScoreRun>) blocks = from[i].count;
+    if constexpr (std::is_same_v<Score, ScoreRun>) {
+      blocks = from[i].count;
+      // Entries of the range before: only their errors between its ends are not 0 or kNoError.
+      const ScoreRun& e = from[i];
+      spread.atLow = spread.atLow || e.unchanged == low || e.solid == low || e.twoColor == low;
+      const uint32_t above = high + 1;
+      spread.atHighPlus1 = spread.atHighPlus1 || e.unchanged == above || e.solid == above || e.twoColor == above;
+    }
     // Most blocks of a still picture: quickly.
     if (from[i].unchanged <= low) {
       if (stillBefore) {
@@ -276,8 +301,9 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
     }
     stillBefore = false;
     ScoreRun r = Canonical(from[i], low, high);
-    auto between = [](uint32_t error) { return error != 0 && error != kNoError; };
-    varying = varying || between(r.unchanged) || between(r.solid) || between(r.twoColor);
+    spread.Add(r.unchanged);
+    spread.Add(r.solid);
+    spread.Add(r.twoColor);
     if (n > 0 && CodeAlike(to[n - 1], r)) {
       to[n - 1].count += blocks;
     } else {
@@ -322,26 +348,24 @@ uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
 // The first narrowing over every block, in pieces: each piece narrows its blocks into its own
 // stretch of `to`, and the stretches are joined as one pass over all the blocks makes them
 // (entries alike on both sides of a cut become one). False when the pieces did not all run.
-bool NarrowInPieces(const std::vector<BlockScore>& scores, ScoreRun* to, size_t most, bool& varying,
+bool NarrowInPieces(const std::vector<BlockScore>& scores, ScoreRun* to, size_t most, ErrorSpread& spread,
                     size_t& entries, const PieceRunner& inPieces) {
   constexpr size_t kPieces = 8, kLeastPieceBlocks = 512;
   const size_t count = scores.size();
   if (!inPieces || count < kPieces * kLeastPieceBlocks) return false;
   std::array<size_t, kPieces> made{};
-  std::array<uint8_t, kPieces> varied{};
+  std::array<ErrorSpread, kPieces> spreads{};
   auto start = [count](size_t piece) { return count * piece / kPieces; };
   if (!inPieces(kPieces, [&](size_t piece) {
-        bool v = false;
         made[piece] = Narrow(scores.data() + start(piece), start(piece + 1) - start(piece), 0, kMaxThreshold,
-                             to + start(piece), most, v);
-        varied[piece] = v;
+                             to + start(piece), most, spreads[piece]);
       })) {
     return false;
   }
   size_t n = 0;
-  varying = false;
+  spread = {};
   for (size_t piece = 0; piece < kPieces; ++piece) {
-    varying = varying || varied[piece];
+    spread.Join(spreads[piece]);
     if (made[piece] > most) {
       n = made[piece];  // too many entries: which ones no longer matters
       break;
@@ -368,39 +392,60 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
   thread_local std::vector<ScoreRun> runs;
   runs.resize(scores.size());
   const size_t most = scores.size() / 4;
-  bool varying = true;
+  ErrorSpread spread;
   size_t entries = 0;
-  if (!NarrowInPieces(scores, runs.data(), most, varying, entries, inPieces)) {
-    entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most, varying);
+  if (!NarrowInPieces(scores, runs.data(), most, spread, entries, inPieces)) {
+    entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most, spread);
   }
   const bool fewRuns = entries <= most;
   // Every threshold from the largest error within the search's range up codes the frame alike:
   // the frame's size there is estimated once. The entries code as the blocks do, so theirs do.
   const uint32_t ceiling = fewRuns ? Ceiling(runs.data(), entries) : Ceiling(scores.data(), scores.size());
-  std::optional<uint64_t> sizeFromCeiling, sizeLeft;  // sizeLeft: of every threshold left
+  // The sizes at low - 1 and high + 1, once probed: where no error lies between a threshold and
+  // one of them, the frame codes alike at both.
+  std::optional<uint64_t> sizeFromCeiling, sizeBelow, sizeAbove;
   ThresholdChoice fit, smallest;
   bool anyFit = false, anyOver = false;
   int64_t low = 0, high = kMaxThreshold;
   while (low <= high) {
     uint32_t t = static_cast<uint32_t>(low + (high - low) / 2);
     auto estimate = [&](uint32_t at) { return fewRuns ? EstimateRuns(runs.data(), entries, at) : EstimateFrameSize(scores, at); };
-    // (At any threshold from the ceiling up the size is the ceiling's.)
-    if (t >= ceiling && !sizeFromCeiling) sizeFromCeiling = estimate(t);
-    if (fewRuns && !varying && !sizeLeft) sizeLeft = estimate(t);
-    uint64_t size = t >= ceiling ? *sizeFromCeiling : sizeLeft ? *sizeLeft : estimate(t);
-    if (budget >= 0 && size <= static_cast<uint64_t>(budget)) {
+    const bool likeAbove = fewRuns && sizeAbove && !spread.atHighPlus1 && (!spread.Any() || t >= spread.largest);
+    const bool likeBelow = fewRuns && sizeBelow && !spread.atLow && (!spread.Any() || t < spread.least);
+    uint64_t size = 0;
+    if (likeAbove) {
+      size = *sizeAbove;
+    } else if (likeBelow) {
+      size = *sizeBelow;
+    } else if (t >= ceiling) {
+      if (!sizeFromCeiling) sizeFromCeiling = estimate(t);
+      size = *sizeFromCeiling;
+    } else {
+      size = estimate(t);
+    }
+    const bool fits = budget >= 0 && size <= static_cast<uint64_t>(budget);
+    if (fits) {
       // Within the budget: try finer thresholds. Equal sizes favour the finer one.
       if (!anyFit || size >= fit.size) fit = {t, size, true};
       anyFit = true;
       high = int64_t{t} - 1;
+      sizeAbove = size;
     } else {
       if (!anyOver || size < smallest.size) smallest = {t, size, false};
       anyOver = true;
       low = int64_t{t} + 1;
+      sizeBelow = size;
     }
-    if (fewRuns && varying && low <= high) {
+    if (!fewRuns || low > high) continue;
+    // The entries for the range left; the flag of the end that stayed stays.
+    if (spread.Any() && (spread.least <= low || spread.largest > high)) {
+      const ErrorSpread before = spread;
       entries = Narrow(runs.data(), entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), runs.data(), entries,
-                       varying);
+                       spread);
+      (fits ? spread.atLow : spread.atHighPlus1) = fits ? before.atLow : before.atHighPlus1;
+    } else {
+      // Every error left lies within the range left (none at the end that moved): the entries stand.
+      (fits ? spread.atHighPlus1 : spread.atLow) = false;
     }
   }
   return anyFit ? fit : smallest;
