@@ -87,16 +87,17 @@ bool FrameEncoder::Start() {
   return true;
 }
 
-// Frames are read in order (the input is one stream), on a helper one frame ahead of those
-// taken here; with helpers, a few frames are taken ahead, so that their scores are computed while
-// earlier frames are coded.
+// Frames are read in order (the input is one stream), on a helper ahead of those taken here;
+// with helpers, a few frames are taken ahead, so that their scores are computed while earlier
+// frames are coded, and reads are queued further still, so that reading goes on meanwhile.
 void FrameEncoder::ReadAhead(uint32_t f) {
+  while (!readEnded_ && nextQueued_ < settings_.frames && nextQueued_ - f < workers_.ReadsAhead()) StartRead(nextQueued_++);
   while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - f < workers_.FramesAhead()) ReadNext();
 }
 
 void FrameEncoder::ReadNext() {
-  if (!reading_) StartRead(nextRead_);
-  std::unique_ptr<ReadFrame> frame = std::move(reading_);
+  std::unique_ptr<ReadFrame> frame = std::move(reading_.front());
+  reading_.pop_front();
   ++nextRead_;
   if (!reader_.Wait() && frame->status.ok()) frame->status = toolsupport::Status::Stopped();
   if (!frame->status.ok()) {
@@ -104,29 +105,33 @@ void FrameEncoder::ReadNext() {
     ahead_.push_back(std::move(frame));
     return;
   }
-  if (nextRead_ < settings_.frames) StartRead(nextRead_);
   frame->job = analyser_.Start(*frame, lastRead_);
   lastRead_ = frame.get();
   ahead_.push_back(std::move(frame));
 }
 
 void FrameEncoder::StartRead(uint32_t number) {
+  std::unique_ptr<ReadFrame> frame;
   if (spare_.empty()) {
-    reading_ = std::make_unique<ReadFrame>();
-    reading_->blocks.resize(blockCount_ * kBlockPixels);
+    frame = std::make_unique<ReadFrame>();
+    frame->blocks.resize(blockCount_ * kBlockPixels);
   } else {
-    reading_ = std::move(spare_.back());
+    frame = std::move(spare_.back());
     spare_.pop_back();
   }
-  reading_->number = number;
-  reading_->job = nullptr;
-  reading_->status = toolsupport::Status::Stopped();  // until the read has run
-  ReadFrame* frame = reading_.get();
-  reader_.Start([this, frame] { ReadInto(*frame); });
+  frame->number = number;
+  frame->job = nullptr;
+  frame->status = toolsupport::Status::Stopped();  // until the read has run
+  ReadFrame* reading = frame.get();
+  reading_.push_back(std::move(frame));
+  reader_.Start([this, reading] { ReadInto(*reading); });
 }
 
-// On a helper: everything the encoder needs of the frame, taken from the input.
+// On a helper: everything the encoder needs of the frame, taken from the input. Nothing is read
+// past a frame that could not be.
 void FrameEncoder::ReadInto(ReadFrame& frame) {
+  if (inputFailed_) return;
+  inputFailed_ = true;  // until the frame is read whole
   const bool ring = settings_.ringFrame && frame.number + 1 == settings_.frames;
   frame.fetched = FetchEncoderFrame(fetcher_, ring);
   frame.status = frame.fetched.status;
@@ -145,6 +150,7 @@ void FrameEncoder::ReadInto(ReadFrame& frame) {
   }
   GatherBlocks(input.Pixels(), input.Pitch(), settings_.width, settings_.height,
                settings_.heightScaling != 0, frame.blocks.data());
+  inputFailed_ = false;
 }
 
 bool FrameEncoder::FitToRate(int64_t target) {

@@ -166,9 +166,12 @@ class FrameEncoder {
   std::deque<std::unique_ptr<ReadFrame>> ahead_;  // read, not yet coded, in frame order
   std::unique_ptr<ReadFrame> current_;            // the frame being coded
   std::vector<std::unique_ptr<ReadFrame>> spare_;
-  // The input is read on a helper, one frame ahead of those read: reading_ is that frame.
+  // The input is read on a helper, ahead of the frames taken: reading_ are the frames whose
+  // reads are queued, oldest first. Reads run one after another; inputFailed_ is theirs.
   FrameReading reader_;
-  std::unique_ptr<ReadFrame> reading_;
+  std::deque<std::unique_ptr<ReadFrame>> reading_;
+  bool inputFailed_ = false;
+  uint32_t nextQueued_ = 0;
   uint32_t nextRead_ = 0;
   const ReadFrame* lastRead_ = nullptr;  // it stays until the frame after it is coded
   bool readEnded_ = false;  // a frame could not be read: nothing after it is

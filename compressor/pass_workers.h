@@ -18,9 +18,13 @@ class PassWorkers {
   toolsupport::WorkerPool& Pool() const { return pool_; }
   // Frames read, at most, from the one being coded on (that one included).
   uint32_t FramesAhead() const { return pool_.Threads() > 1 ? kFramesAhead : 1; }
+  // Frames whose reads are queued, at most, from the one being coded on: a helper reads them one
+  // after another while the frames before are scored and coded.
+  uint32_t ReadsAhead() const { return pool_.Threads() > 1 ? kFramesAhead + kReadsBeyond : 1; }
 
  private:
   static constexpr uint32_t kFramesAhead = 4;
+  static constexpr uint32_t kReadsBeyond = 2;
   std::unique_ptr<toolsupport::WorkerPool> own_;
   toolsupport::WorkerPool& pool_;
 };

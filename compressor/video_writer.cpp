@@ -103,6 +103,7 @@ class CodedFrames {
   // Frame i (frames in order), read; its bits may still be being coded.
   CodedFrame& Next(uint32_t i) {
     if (current_) spare_.push_back(std::move(current_));
+    while (!readEnded_ && nextQueued_ < settings_.frames && nextQueued_ - i < workers_.ReadsAhead()) StartRead(nextQueued_++);
     while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - i < workers_.FramesAhead()) ReadNext();
     current_ = std::move(ahead_.front());
     ahead_.pop_front();
@@ -118,10 +119,10 @@ class CodedFrames {
   }
 
  private:
-  // Takes the frame being read, and starts reading the next one while this one is coded.
+  // Takes the oldest frame being read, and starts coding it.
   void ReadNext() {
-    if (!reading_) StartRead(nextRead_);
-    std::unique_ptr<CodedFrame> frame = std::move(reading_);
+    std::unique_ptr<CodedFrame> frame = std::move(reading_.front());
+    reading_.pop_front();
     CodedFrame& f = *frame;
     ++nextRead_;
     if (!reader_.Wait() && f.fetchStatus.ok()) f.fetchStatus = toolsupport::Status::Stopped();
@@ -130,7 +131,6 @@ class CodedFrames {
       readEnded_ = true;
       return;
     }
-    if (nextRead_ < settings_.frames) StartRead(nextRead_);
     f.key = schedule_.Decide(f.number, hints_);
     f.job = workers_.Pool().Submit(1, [this, &f](size_t, unsigned) {
       f.bits.Clear();
@@ -140,24 +140,29 @@ class CodedFrames {
   }
 
   void StartRead(uint32_t number) {
+    std::unique_ptr<CodedFrame> frame;
     if (spare_.empty()) {
-      reading_ = std::make_unique<CodedFrame>();
-      reading_->blocks.resize(blockCount_ * kBlockPixels);
+      frame = std::make_unique<CodedFrame>();
+      frame->blocks.resize(blockCount_ * kBlockPixels);
     } else {
-      reading_ = std::move(spare_.back());
+      frame = std::move(spare_.back());
       spare_.pop_back();
     }
-    CodedFrame* frame = reading_.get();
     frame->number = number;
     frame->job = nullptr;
     frame->fetchStatus = toolsupport::Status::Stopped();  // until the read has run
     frame->status = {};
-    reader_.Start([this, frame] { ReadInto(*frame); });
+    CodedFrame* reading = frame.get();
+    reading_.push_back(std::move(frame));
+    reader_.Start([this, reading] { ReadInto(*reading); });
   }
 
   // On a helper: the frame's palette and blocks, taken from the input, and its block values, taken
-  // from the block file (a stream too, read in the same order, one frame at a time).
+  // from the block file (a stream too, read in the same order, one frame at a time). Nothing is
+  // read past a frame that could not be.
   void ReadInto(CodedFrame& f) {
+    if (inputFailed_) return;
+    inputFailed_ = true;  // until the frame is read whole
     const bool ring = settings_.ringFrame && f.number + 1 == settings_.frames;
     const FetchResult fetched = FetchEncoderFrame(fetcher_, ring);
     f.fetchStatus = fetched.status;
@@ -171,7 +176,11 @@ class CodedFrames {
     if (f.paletteChanged) std::memcpy(f.palette, input_.Palette(), sizeof f.palette);
     GatherBlocks(input_.Pixels(), input_.Pitch(), settings_.width, settings_.height,
                  settings_.heightScaling != 0, f.blocks.data());
-    if (!ReadBlockRecords(blockFile_, blockCount_, f.values)) f.status = toolsupport::Status::Error(kRecordsMessage);
+    if (!ReadBlockRecords(blockFile_, blockCount_, f.values)) {
+      f.status = toolsupport::Status::Error(kRecordsMessage);
+      return;
+    }
+    inputFailed_ = false;
   }
 
   const EncoderSettings& settings_;
@@ -186,10 +195,14 @@ class CodedFrames {
   std::deque<std::unique_ptr<CodedFrame>> ahead_;
   std::unique_ptr<CodedFrame> current_;
   std::vector<std::unique_ptr<CodedFrame>> spare_;
+  uint32_t nextQueued_ = 0;
   uint32_t nextRead_ = 0;
   bool readEnded_ = false;
+  // Frames whose reads are queued, oldest first; reads run one after another, and inputFailed_
+  // is theirs.
   FrameReading reader_;
-  std::unique_ptr<CodedFrame> reading_;
+  std::deque<std::unique_ptr<CodedFrame>> reading_;
+  bool inputFailed_ = false;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "compressor/block_file.h"
 #include "compressor/content_analysis.h"
 #include "compressor/encode_pass.h"
+#include "compressor/frame_reading.h"
 #include "compressor/tests/test_frames.h"
 #include "compressor/video_writer.h"
 #include "testsupport/file_contents.h"
@@ -206,6 +209,47 @@ TEST(EncoderThreads, AStopEndsTheWorkOnTheFramesReadAhead) {
     const toolsupport::Status status = EncodePass(settings, hints, ports);
     EXPECT_TRUE(status.stopped());
     EXPECT_LT(input.Reads(), static_cast<int>(kFrames));
+  }
+}
+
+// Reads queued ahead run one at a time in their order, each wait ends once its own read has run,
+// a read that throws reaches the waiting thread, and dropping reads still queued leaves none
+// running.
+TEST(EncoderThreads, QueuedReadsRunOneAtATimeInOrder) {
+  for (unsigned threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(threads);
+    toolsupport::WorkerPool workers(threads);
+    MemoryInput input(kW, kH);
+    std::vector<int> order;
+    std::atomic<int> running{0};
+    std::atomic<bool> overlapped{false};
+    {
+      FrameReading reading(workers, &input);
+      auto read = [&](int number) {
+        return [&, number] {
+          overlapped = overlapped || running.fetch_add(1) != 0;
+          order.push_back(number);  // one read at a time: no lock needed
+          if (number == 5) throw std::runtime_error("unreadable");
+          running.fetch_sub(1);
+        };
+      };
+      for (int number = 0; number < 5; ++number) reading.Start(read(number));
+      for (int waits = 0; waits < 5; ++waits) {
+        ASSERT_TRUE(reading.Wait());
+        EXPECT_GE(order.size(), static_cast<size_t>(waits + 1));
+      }
+      EXPECT_EQ(reading.Pending(), 0u);
+      EXPECT_TRUE(reading.Wait());  // nothing to wait for
+      reading.Start(read(5));
+      reading.Start(read(6));
+      EXPECT_THROW(reading.Wait(), std::runtime_error);
+      running = 0;
+      for (int more = 0; more < 5; ++more) reading.Start(read(7));
+      reading.Drop();
+    }
+    const std::vector<int> expected = {0, 1, 2, 3, 4, 5};
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(overlapped);
   }
 }
 
