@@ -50,28 +50,32 @@ ContentAnalyser::Job ContentAnalyser::Start(AnalysedFrame& frame, const Analysed
   });
 }
 
-bool ContentAnalyser::Finish(const Job& job, AnalysedFrame& frame, const toolsupport::WorkerPool::StopQuery& stop) {
+bool ContentAnalyser::Finish(const Job& job, AnalysedFrame& frame, const toolsupport::WorkerPool::StopQuery& stop,
+                             const BlockWork& then) {
   if (!pool_.Wait(job, stop)) return false;
   const AnalysedFrame* earlier = frame.earlier;
   frame.earlier = nullptr;
-  if (earlier == nullptr) return true;
+  if (earlier == nullptr && !then) return true;
   // On a recording that barely changes most blocks repeat: their scores are taken in pieces on
   // every thread, so that the thread coding the frames does not take them all.
-  auto take = [&frame, earlier](size_t first, size_t end) {
-    for (size_t i = first; i < end; ++i) {
-      if (!frame.repeated[i]) continue;
-      frame.analysis.scores[i] = earlier->analysis.scores[i];
-      frame.analysis.twoColorValues[i] = earlier->analysis.twoColorValues[i];
+  auto piece = [&frame, earlier, &then](size_t first, size_t end) {
+    if (earlier != nullptr) {
+      for (size_t i = first; i < end; ++i) {
+        if (!frame.repeated[i]) continue;
+        frame.analysis.scores[i] = earlier->analysis.scores[i];
+        frame.analysis.twoColorValues[i] = earlier->analysis.twoColorValues[i];
+      }
     }
+    if (then) then(first, end);
   };
   const size_t blockCount = frame.repeated.size();
   const size_t pieces = std::min<size_t>(pool_.Threads(), 8);
   if (pieces < 2) {
-    take(0, blockCount);
+    piece(0, blockCount);
     return true;
   }
-  return pool_.Wait(pool_.Submit(pieces, [&](size_t piece, unsigned) {
-    take(blockCount * piece / pieces, blockCount * (piece + 1) / pieces);
+  return pool_.Wait(pool_.Submit(pieces, [&](size_t number, unsigned) {
+    piece(blockCount * number / pieces, blockCount * (number + 1) / pieces);
   }), stop);
 }
 

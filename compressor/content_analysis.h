@@ -5,6 +5,7 @@
 // same whichever thread computes them and however many there are.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,11 @@ class ContentAnalyser {
   Job Start(AnalysedFrame& frame, const AnalysedFrame* earlier);
   // Waits for the job, taking part in it, and takes the repeated blocks' scores from the earlier
   // frame, whose job must have been finished: true when every score is in; false when the stop
-  // query stopped the pool first.
-  bool Finish(const Job& job, AnalysedFrame& frame, const toolsupport::WorkerPool::StopQuery& stop);
+  // query stopped the pool first. `then`, when given, runs on the blocks from first to end once
+  // their scores are in, in the same pieces (so that one pass over the scores does both).
+  using BlockWork = std::function<void(size_t first, size_t end)>;
+  bool Finish(const Job& job, AnalysedFrame& frame, const toolsupport::WorkerPool::StopQuery& stop,
+              const BlockWork& then = {});
   // Gives up a job: returns once nothing works on its frame any more.
   void Drop(const Job& job) { pool_.Drop(job); }
 

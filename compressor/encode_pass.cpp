@@ -208,15 +208,15 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
     return Fail(ports_.output->FailureText());
   }
 
-  const bool scored = analyser_.Finish(frame.job, frame, [this] { return ports_.progress.Cancelled(); });
+  // The unchanged scores are taken in the pieces that take the repeated blocks' scores.
+  const uint8_t* previous = key ? nullptr : decoded_.data();
+  const bool scored = analyser_.Finish(frame.job, frame, [this] { return ports_.progress.Cancelled(); },
+                                       [&](size_t first, size_t end) {
+                                         ScoreUnchanged(frame.blocks.data(), previous, first, end, distance_,
+                                                        frame.analysis);
+                                       });
   frame.job = nullptr;
   if (!scored) return false;
-  const uint8_t* previous = key ? nullptr : decoded_.data();
-  if (!OverBlocks([&](size_t first, size_t end) {
-        ScoreUnchanged(frame.blocks.data(), previous, first, end, distance_, frame.analysis);
-      })) {
-    return false;
-  }
   int64_t target = hints_.TargetFor(f, key, settings_.keyTarget, settings_.regularTarget);
   if (!FitToRate(target)) return false;
 
