@@ -1,5 +1,6 @@
 #include "compressor/graphics_input.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -52,8 +53,11 @@ toolsupport::Status GraphicsSourceInput::NextFrame() {
   toolsupport::Status read = toolsupport::NextGraphicsFrame(source_);
   if (keepReads_ > 0) {
     --keepReads_;
-    if (read.ok()) {
-      kept_.push_back({source_.outputFrame, source_.outputPalette, FrameDataSize(), source_.currentFrame});
+    // (A frame of another size than the first cannot take a slot: nothing more is kept.)
+    if (read.ok() && source_.outputFrame.size() == keptFrameBytes_) {
+      std::copy(source_.outputFrame.begin(), source_.outputFrame.end(),
+                keptPixels_.data() + kept_.size() * keptFrameBytes_);
+      kept_.push_back({source_.outputPalette, FrameDataSize(), source_.currentFrame});
       keptAll_ = keepReads_ == 0;
     } else {
       keepReads_ = 0;
@@ -73,16 +77,24 @@ uint64_t GraphicsSourceInput::FrameDataSize() const {
 
 void GraphicsSourceInput::KeepFrames(uint64_t reads, uint64_t budget) {
   kept_.clear();
+  keptPixels_ = {};
   keptAll_ = false;
-  const uint64_t frameBytes = source_.outputFrame.size();
-  keepReads_ = reads > 0 && frameBytes > 0 && reads <= budget / frameBytes ? reads : 0;
-  if (keepReads_ > 0) kept_.reserve(keepReads_);
+  keptFrameBytes_ = source_.outputFrame.size();
+  keepReads_ = reads > 0 && keptFrameBytes_ > 0 && reads <= budget / keptFrameBytes_ ? reads : 0;
+  if (keepReads_ == 0) return;
+  keptPixels_ = platform::LargeBlock(static_cast<size_t>(keepReads_) * keptFrameBytes_);
+  if (keptPixels_.data() == nullptr) {
+    keepReads_ = 0;  // the second pass reads the input again
+    return;
+  }
+  kept_.reserve(keepReads_);
 }
 
 bool GraphicsSourceInput::ReplayKeptFrames() {
   keepReads_ = 0;
   if (!keptAll_) {
     kept_.clear();
+    keptPixels_ = {};
     return false;
   }
   nextReplayed_ = 0;

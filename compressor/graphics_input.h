@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compressor/frame_fetch.h"
+#include "platform/system/large_block.h"
 #include "toolsupport/picture/graphics_source.h"
 
 namespace compressor {
@@ -22,10 +23,10 @@ class GraphicsSourceInput : public EncoderInput {
 
   toolsupport::Status NextFrame() override;
   void Rewind() override;
-  const uint8_t* Pixels() const override { return replayed_ ? replayed_->pixels.data() : source_.outputFrame.data(); }
+  const uint8_t* Pixels() const override { return replayed_ ? KeptPixels(*replayed_) : source_.outputFrame.data(); }
   size_t Pitch() const override { return static_cast<size_t>(source_.outputPitch); }
   size_t Rows() const override {
-    const size_t bytes = replayed_ ? replayed_->pixels.size() : source_.outputFrame.size();
+    const size_t bytes = replayed_ ? keptFrameBytes_ : source_.outputFrame.size();
     return source_.outputPitch > 0 ? bytes / Pitch() : 0;
   }
   const uint8_t* Palette() const override { return replayed_ ? replayed_->palette.data() : source_.outputPalette.data(); }
@@ -42,15 +43,21 @@ class GraphicsSourceInput : public EncoderInput {
   struct HeldReports;
 
  private:
+  // A kept frame's pixels are the slot of its number in the order kept, in one block for all.
   struct KeptFrame {
-    std::vector<uint8_t> pixels;
     std::array<uint8_t, 768> palette{};
     uint64_t dataSize = 0;
     int32_t number = 0;  // of the input's frames read since its last rewind, from 1
   };
 
+  const uint8_t* KeptPixels(const KeptFrame& frame) const {
+    return keptPixels_.data() + static_cast<size_t>(&frame - kept_.data()) * keptFrameBytes_;
+  }
+
   toolsupport::GraphicsSource& source_;
   std::vector<KeptFrame> kept_;
+  platform::LargeBlock keptPixels_;
+  size_t keptFrameBytes_ = 0;
   uint64_t keepReads_ = 0;  // reads still to keep
   bool keptAll_ = false;    // every read of the pass was kept
   bool replaying_ = false;
