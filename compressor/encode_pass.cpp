@@ -23,6 +23,8 @@ namespace {
 
 const char* const kInputTooSmallMessage = "Error: an input frame is smaller than the frame size.";
 const char* const kOutOfOrderMessage = "Error: the frames are not encoded in order.";
+// Frames whose records may wait to be written, with helpers.
+constexpr uint64_t kRecordsBehind = 2;
 
 }  // namespace
 
@@ -35,8 +37,9 @@ FrameEncoder::FrameEncoder(const EncoderSettings& settings, FrameHints& hints, E
       schedule_(settings.keyInterval),
       blockCount_(size_t{settings.width / 4} * (settings.height / 4)),
       period_(FramePeriod(settings.input.frameRate)),
-      reader_(workers_.Pool(), ports_.input),
-      decoded_(blockCount_ * kBlockPixels, 0) {
+      reader_(workers_.Pool(), [input = ports_.input] { return input == nullptr || input->PassOnReports(); }),
+      decoded_(blockCount_ * kBlockPixels, 0),
+      records_(workers_.Pool()) {
   fetcher_.input = ports_.input;
   fetcher_.everyOther = settings.everyOther;
   if (ports_.output) picture_.resize(size_t{settings.width} * settings.height);
@@ -44,7 +47,7 @@ FrameEncoder::FrameEncoder(const EncoderSettings& settings, FrameHints& hints, E
 
 FrameEncoder::~FrameEncoder() {
   reader_.Drop();
-  if (records_) workers_.Pool().Drop(records_);
+  records_.Drop();
   for (const std::unique_ptr<ReadFrame>& frame : ahead_) {
     if (frame->job) analyser_.Drop(frame->job);
   }
@@ -188,8 +191,9 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
   ReadAhead(f);
   if (ahead_.empty() || ahead_.front()->number != f) return Fail(kOutOfOrderMessage);
   // The frame before stays until its records are written.
-  if (records_) {
-    recording_ = std::move(current_);
+  if (currentQueued_) {
+    recording_.push_back(std::move(current_));
+    currentQueued_ = false;
   } else {
     Recycle(current_);
   }
@@ -273,10 +277,10 @@ bool FrameEncoder::Deliver() {
     }
   }
   if (!ports_.counter && !ports_.blockFile) return true;
-  // Counting and the block file take the frames in order: the frame before is finished first.
-  if (!FinishRecords()) return false;
+  // Counting and the block file take the frames in order, a few frames behind this thread.
   const ReadFrame* recorded = current_.get();
-  records_ = workers_.Pool().Submit(1, [this, recorded](size_t, unsigned) {
+  records_.Start([this, recorded] {
+    if (!recordsWritten_) return;  // the pass ends at the failed write
     if (ports_.counter) ports_.counter->CountFrame(recorded->values, recorded->blocks.data());
     if (ports_.blockFile) {
       recordBytes_.clear();
@@ -284,20 +288,33 @@ bool FrameEncoder::Deliver() {
       recordsWritten_ = ports_.blockFile->Append(recordBytes_.data(), recordBytes_.size());
     }
   });
+  currentQueued_ = true;
   // Without helpers the frame is finished here, as it is coded.
-  return workers_.Pool().Threads() > 1 || FinishRecords();
-}
-
-bool FrameEncoder::FinishRecords() {
-  if (!records_) return true;
-  workers_.Pool().Wait(records_);
-  records_ = nullptr;
-  Recycle(recording_);
-  if (!recordsWritten_) return Fail(ports_.blockFile->FailureText());
+  const uint64_t behind = workers_.Pool().Threads() > 1 ? kRecordsBehind : 0;
+  while (records_.Pending() > behind) {
+    if (!FinishOldestRecords()) return false;
+  }
   return true;
 }
 
-bool FrameEncoder::Finish() { return FinishRecords(); }
+bool FrameEncoder::FinishOldestRecords() {
+  const bool done = records_.Wait();
+  if (recording_.empty()) {
+    currentQueued_ = false;
+  } else {
+    Recycle(recording_.front());
+    recording_.pop_front();
+  }
+  if (!recordsWritten_) return Fail(ports_.blockFile->FailureText());
+  return done;
+}
+
+bool FrameEncoder::Finish() {
+  while (records_.Pending() > 0) {
+    if (!FinishOldestRecords()) return false;
+  }
+  return true;
+}
 
 toolsupport::Status EncodePass(const EncoderSettings& settings, FrameHints& hints, const EncoderPorts& ports) {
   FrameEncoder encoder(settings, hints, ports);

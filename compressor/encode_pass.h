@@ -15,7 +15,7 @@
 #include "compressor/data_rate.h"
 #include "compressor/frame_fetch.h"
 #include "compressor/frame_hints.h"
-#include "compressor/frame_reading.h"
+#include "compressor/serial_jobs.h"
 #include "compressor/key_frames.h"
 #include "compressor/pass_workers.h"
 #include "compressor/rate_control.h"
@@ -150,7 +150,7 @@ class FrameEncoder {
   bool FitToRate(int64_t target);
   bool OverBlocks(const std::function<void(size_t first, size_t end)>& work);
   bool Deliver();
-  bool FinishRecords();
+  bool FinishOldestRecords();
   void Recycle(std::unique_ptr<ReadFrame>& frame);
 
   EncoderSettings settings_;
@@ -168,7 +168,7 @@ class FrameEncoder {
   std::vector<std::unique_ptr<ReadFrame>> spare_;
   // The input is read on a helper, ahead of the frames taken: reading_ are the frames whose
   // reads are queued, oldest first. Reads run one after another; inputFailed_ is theirs.
-  FrameReading reader_;
+  SerialJobs reader_;
   std::deque<std::unique_ptr<ReadFrame>> reading_;
   bool inputFailed_ = false;
   uint32_t nextQueued_ = 0;
@@ -177,12 +177,13 @@ class FrameEncoder {
   bool readEnded_ = false;  // a frame could not be read: nothing after it is
   std::vector<uint8_t> decoded_;
   std::vector<uint8_t> picture_;   // the decoded frame as rows, for the picture output
-  // The symbols of the last coded frame are counted and its records written on a helper while
-  // this thread goes on, one frame at a time in frame order; recording_ keeps that frame once it
-  // is no longer the current one.
-  toolsupport::WorkerPool::BatchHandle records_;
-  std::unique_ptr<ReadFrame> recording_;
-  bool recordsWritten_ = true;
+  // The symbols of each coded frame are counted and its records written on a helper while this
+  // thread goes on, in frame order, a few frames behind; recording_ keeps those frames once they
+  // are no longer the current one (currentQueued_: the current one's records are queued too).
+  SerialJobs records_;
+  std::deque<std::unique_ptr<ReadFrame>> recording_;
+  bool currentQueued_ = false;
+  bool recordsWritten_ = true;  // the jobs': false once the block file failed
   std::vector<uint8_t> recordBytes_;
   FrameReport report_;
   toolsupport::Status failure_ = toolsupport::Status::Stopped();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "compressor/frame_reading.h"
+#include "compressor/serial_jobs.h"
 #include "compressor/key_frames.h"
 #include "compressor/pass_workers.h"
 #include "toolsupport/base/file_errors.h"
@@ -85,7 +85,7 @@ class CodedFrames {
         workers_(ports.workers),
         schedule_(settings.keyInterval),
         blockCount_(size_t{settings.width / 4} * (settings.height / 4)),
-        reader_(workers_.Pool(), ports.input) {
+        reader_(workers_.Pool(), [input = ports.input] { return input->PassOnReports(); }) {
     fetcher_.input = ports.input;
     fetcher_.everyOther = settings.everyOther;
     BeginPass(fetcher_, true);
@@ -200,7 +200,7 @@ class CodedFrames {
   bool readEnded_ = false;
   // Frames whose reads are queued, oldest first; reads run one after another, and inputFailed_
   // is theirs.
-  FrameReading reader_;
+  SerialJobs reader_;
   std::deque<std::unique_ptr<CodedFrame>> reading_;
   bool inputFailed_ = false;
 };

@@ -13,7 +13,7 @@
 #include "compressor/block_file.h"
 #include "compressor/content_analysis.h"
 #include "compressor/encode_pass.h"
-#include "compressor/frame_reading.h"
+#include "compressor/serial_jobs.h"
 #include "compressor/tests/test_frames.h"
 #include "compressor/video_writer.h"
 #include "testsupport/file_contents.h"
@@ -212,19 +212,18 @@ TEST(EncoderThreads, AStopEndsTheWorkOnTheFramesReadAhead) {
   }
 }
 
-// Reads queued ahead run one at a time in their order, each wait ends once its own read has run,
-// a read that throws reaches the waiting thread, and dropping reads still queued leaves none
+// Jobs queued ahead run one at a time in their order, each wait ends once its own job has run,
+// a job that throws reaches the waiting thread, and dropping jobs still queued leaves none
 // running.
-TEST(EncoderThreads, QueuedReadsRunOneAtATimeInOrder) {
+TEST(EncoderThreads, SerialJobsRunOneAtATimeInOrder) {
   for (unsigned threads : {1u, 2u, 8u}) {
     SCOPED_TRACE(threads);
     toolsupport::WorkerPool workers(threads);
-    MemoryInput input(kW, kH);
     std::vector<int> order;
     std::atomic<int> running{0};
     std::atomic<bool> overlapped{false};
     {
-      FrameReading reading(workers, &input);
+      SerialJobs reading(workers);
       auto read = [&](int number) {
         return [&, number] {
           overlapped = overlapped || running.fetch_add(1) != 0;

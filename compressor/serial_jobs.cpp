@@ -1,14 +1,14 @@
-#include "compressor/frame_reading.h"
+#include "compressor/serial_jobs.h"
 
 #include <chrono>
 #include <utility>
 
 namespace compressor {
 
-void FrameReading::Start(std::function<void()> read) {
+void SerialJobs::Start(std::function<void()> job) {
   ++queued_;
   std::unique_lock<std::mutex> lock(mutex_);
-  reads_.push_back(std::move(read));
+  jobs_.push_back(std::move(job));
   if (runnerQueued_) return;
   // The runner before has let go of everything here but the lock: it ends at once.
   if (runner_) {
@@ -21,35 +21,35 @@ void FrameReading::Start(std::function<void()> read) {
   runner_ = pool_.Submit(1, [this](size_t, unsigned) { RunQueued(); });
 }
 
-void FrameReading::RunQueued() {
+void SerialJobs::RunQueued() {
   std::unique_lock<std::mutex> lock(mutex_);
   runnerStarted_ = true;
   try {
-    while (!reads_.empty() && !dropping_) {
-      std::function<void()> read = std::move(reads_.front());
-      reads_.pop_front();
+    while (!jobs_.empty() && !dropping_) {
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
       lock.unlock();
-      read();
+      job();
       lock.lock();
       ++finished_;
-      readDone_.notify_all();
+      jobDone_.notify_all();
     }
   } catch (...) {
     // The pool passes the exception on to the thread that waits for the runner.
     if (!lock.owns_lock()) lock.lock();
     runnerQueued_ = false;
-    readDone_.notify_all();
+    jobDone_.notify_all();
     throw;
   }
   runnerQueued_ = false;
-  readDone_.notify_all();
+  jobDone_.notify_all();
 }
 
-bool FrameReading::Wait() {
+bool SerialJobs::Wait() {
   if (waited_ == queued_) return true;
   const uint64_t wanted = ++waited_;
   auto passOn = [this] {
-    input_->PassOnReports();
+    PassOnReports();
     return false;
   };
   std::unique_lock<std::mutex> lock(mutex_);
@@ -64,29 +64,36 @@ bool FrameReading::Wait() {
       continue;
     }
     if (!runnerQueued_) {
-      // The runner ended before this read ran: a read threw, and waiting for it says so.
+      // The runner ended before this job ran: a job threw, and waiting for it says so.
       const toolsupport::WorkerPool::BatchHandle runner = runner_;
       lock.unlock();
       pool_.Wait(runner);
       return false;
     }
-    // A helper reads: the status line hears from it meanwhile.
-    readDone_.wait_for(lock, std::chrono::milliseconds(20));
+    // A helper runs the jobs: the status line hears from them meanwhile.
+    jobDone_.wait_for(lock, std::chrono::milliseconds(20));
     lock.unlock();
     passOn();
     const bool stopped = pool_.Stopped();
     lock.lock();
-    if (stopped && finished_ < wanted) return false;
+    if (stopped && finished_ < wanted) {
+      // Nothing runs any more once this returns: the job running ends, the others are dropped.
+      dropping_ = true;
+      const toolsupport::WorkerPool::BatchHandle runner = runner_;
+      lock.unlock();
+      pool_.Drop(runner);
+      return false;
+    }
   }
   lock.unlock();
-  return input_->PassOnReports();
+  return PassOnReports();
 }
 
-void FrameReading::Drop() {
+void SerialJobs::Drop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     dropping_ = true;
-    reads_.clear();
+    jobs_.clear();
   }
   if (runner_) pool_.Drop(runner_);
   std::lock_guard<std::mutex> lock(mutex_);
