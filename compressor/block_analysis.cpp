@@ -18,9 +18,10 @@ std::atomic<bool> wideVectors{__builtin_cpu_supports("avx2") != 0};
 bool WideVectors() { return wideVectors.load(std::memory_order_relaxed); }
 #endif
 
-// Blocks of this many colours or more search around their mean colour; fewer colours are
-// quicker to try nearest first.
-constexpr int kMeanSearchColors = 4;
+// Blocks of this many colours or more search around their mean colour; a block of one colour is
+// quicker to try nearest first. (Two colours far apart, as text on a screen, leave the nearest-
+// first search many candidates to try; around their mean there are few.)
+constexpr int kMeanSearchColors = 2;
 
 // The distinct colours of a block in order of first appearance, with their pixel counts.
 struct ColorList {
