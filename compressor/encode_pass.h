@@ -1,6 +1,7 @@
 #pragma once
 // The compressor's first pass: every frame analysed, fitted to its data rate, turned into block
 // records for the temporary block file, and its symbols counted for the second pass's trees.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -183,7 +184,7 @@ class FrameEncoder {
   SerialJobs records_;
   std::deque<std::unique_ptr<ReadFrame>> recording_;
   bool currentQueued_ = false;
-  bool recordsWritten_ = true;  // the jobs': false once the block file failed
+  std::atomic<bool> recordsWritten_{true};  // the jobs': false once the block file failed
   std::vector<uint8_t> recordBytes_;
   FrameReport report_;
   toolsupport::Status failure_ = toolsupport::Status::Stopped();
