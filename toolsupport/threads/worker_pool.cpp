@@ -13,6 +13,16 @@ namespace toolsupport {
 namespace {
 
 constexpr unsigned kMostThreads = 256;
+// How long a thread out of work watches for more before it sleeps.
+constexpr auto kWatchTime = std::chrono::microseconds(1000);
+
+void PauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
 
 // The processors this process may run on (a taskset or a container can give fewer than the
 // machine has).
@@ -49,6 +59,15 @@ class WorkerPool::Batch {
   std::exception_ptr failure;
 };
 
+void WorkerPool::BriefLock::lock() {
+  constexpr unsigned kTries = 200;
+  for (unsigned turn = 0; turn < kTries; ++turn) {
+    if (mutex_.try_lock()) return;
+    PauseBriefly();
+  }
+  mutex_.lock();
+}
+
 WorkerPool::WorkerPool(unsigned threads) {
   threads = std::clamp(threads, 1u, kMostThreads);
   // Helpers start with every signal blocked, so that signals keep going to the program's thread.
@@ -65,9 +84,10 @@ WorkerPool::WorkerPool(unsigned threads) {
 
 WorkerPool::~WorkerPool() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BriefLock> lock(mutex_);
     stopped_ = ending_ = true;
     queue_.clear();
+    queued_.fetch_add(1, std::memory_order_release);
   }
   workQueued_.notify_all();
   pieceDone_.notify_all();
@@ -76,16 +96,20 @@ WorkerPool::~WorkerPool() {
 
 WorkerPool::BatchHandle WorkerPool::Submit(size_t pieces, Piece body) {
   auto batch = std::make_shared<Batch>(pieces, std::move(body));
+  size_t wake = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BriefLock> lock(mutex_);
     if (stopped_ || pieces == 0) return batch;
     queue_.push_back(batch);
+    queued_.fetch_add(1, std::memory_order_release);
+    // Helpers watching take pieces at once; as many sleeping ones as there are pieces left for
+    // them wake (the others would wake to find nothing to take).
+    wake = pieces > watchingHelpers_ ? pieces - watchingHelpers_ : 0;
   }
-  // As many helpers as there are pieces: the others would wake to find nothing to take.
-  if (pieces >= helpers_.size()) {
+  if (wake >= helpers_.size()) {
     workQueued_.notify_all();
   } else {
-    for (size_t p = 0; p < pieces; ++p) workQueued_.notify_one();
+    for (size_t p = 0; p < wake; ++p) workQueued_.notify_one();
   }
   return batch;
 }
@@ -103,7 +127,7 @@ WorkerPool::BatchHandle WorkerPool::TakePiece(const Batch* only, size_t& piece) 
   return batch;
 }
 
-void WorkerPool::RunPiece(Batch& batch, size_t piece, unsigned thread, std::unique_lock<std::mutex>& lock) {
+void WorkerPool::RunPiece(Batch& batch, size_t piece, unsigned thread, Guard& lock) {
   lock.unlock();
   std::exception_ptr failure;
   try {
@@ -115,16 +139,37 @@ void WorkerPool::RunPiece(Batch& batch, size_t piece, unsigned thread, std::uniq
   if (failure && !batch.failure) batch.failure = failure;
   ++batch.finished;
   // Whoever waits for a batch has taken every piece it could: it waits for the batch's end only.
-  if (Settled(batch)) pieceDone_.notify_all();
+  if (Settled(batch)) {
+    settled_.fetch_add(1, std::memory_order_release);
+    pieceDone_.notify_all();
+  }
+}
+
+bool WorkerPool::WatchFor(const std::atomic<uint64_t>& counter, uint64_t seen, Guard& lock) {
+  lock.unlock();
+  const auto until = std::chrono::steady_clock::now() + kWatchTime;
+  bool changed = false;
+  for (unsigned turn = 1; !changed; ++turn) {
+    changed = counter.load(std::memory_order_acquire) != seen;
+    if (turn % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+    PauseBriefly();
+  }
+  lock.lock();
+  return changed;
 }
 
 void WorkerPool::HelperLoop(unsigned thread) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  while (true) {
-    workQueued_.wait(lock, [this] { return ending_ || (!stopped_ && !queue_.empty()); });
-    if (ending_) return;
+  Guard lock(mutex_);
+  while (!ending_) {
     size_t piece = 0;
-    if (BatchHandle batch = TakePiece(nullptr, piece)) RunPiece(*batch, piece, thread, lock);
+    if (BatchHandle batch = TakePiece(nullptr, piece)) {
+      RunPiece(*batch, piece, thread, lock);
+      continue;
+    }
+    ++watchingHelpers_;
+    const bool queued = WatchFor(queued_, queued_.load(std::memory_order_relaxed), lock);
+    --watchingHelpers_;
+    if (!queued) workQueued_.wait(lock, [this] { return ending_ || (!stopped_ && !queue_.empty()); });
   }
 }
 
@@ -132,12 +177,12 @@ bool WorkerPool::Wait(const BatchHandle& batch, const StopQuery& stop, unsigned 
   using Clock = std::chrono::steady_clock;
   const auto poll = std::chrono::milliseconds(std::max(pollMilliseconds, 1u));
   auto nextPoll = Clock::now() + poll;
-  std::unique_lock<std::mutex> lock(mutex_);
+  Guard lock(mutex_);
   while (!Settled(*batch)) {
     size_t piece = 0;
     if (TakePiece(batch.get(), piece)) {
       RunPiece(*batch, piece, 0, lock);
-    } else {
+    } else if (!WatchFor(settled_, settled_.load(std::memory_order_relaxed), lock) && !Settled(*batch)) {
       pieceDone_.wait_until(lock, nextPoll);
     }
     if (stop && !stopped_ && Clock::now() >= nextPoll) {
@@ -160,21 +205,22 @@ bool WorkerPool::Settled(const Batch& batch) const {
 }
 
 void WorkerPool::Drop(const BatchHandle& batch) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  Guard lock(mutex_);
   batch->dropped = true;
   std::erase(queue_, batch);
   pieceDone_.wait(lock, [&] { return Settled(*batch); });
 }
 
 void WorkerPool::Stop() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<BriefLock> lock(mutex_);
   stopped_ = true;
   queue_.clear();
+  settled_.fetch_add(1, std::memory_order_release);
   pieceDone_.notify_all();
 }
 
 bool WorkerPool::Stopped() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<BriefLock> lock(mutex_);
   return stopped_;
 }
 

@@ -8,9 +8,16 @@
 // same for any number of threads. Pieces get the number of the thread that runs them (0 for the
 // waiting thread, 1 to Threads() - 1 for the helpers) to pick scratch space of their own.
 //
+// A thread that runs out of pieces watches for more for a fraction of a millisecond before it
+// sleeps: on a busy encode the next batch comes sooner than a sleeping thread wakes (waking one
+// costs tens of microseconds on a virtual machine), and a batch queued while helpers watch wakes
+// none.
+//
 // Helpers never take the stop signals (nor any other signal sent to the process): those reach
 // the program's own thread, as they did before the pool existed.
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -64,19 +71,39 @@ class WorkerPool {
 
  private:
   void HelperLoop(unsigned thread);
+  // A mutex whose lock tries for a moment before it sleeps: the pool's lock is held for a few
+  // instructions at a time, and when a batch comes every watching helper reaches for it at
+  // once; sleeping on it would cost each of them a wake-up.
+  class BriefLock {
+   public:
+    void lock();
+    bool try_lock() { return mutex_.try_lock(); }
+    void unlock() { mutex_.unlock(); }
+
+   private:
+    std::mutex mutex_;
+  };
+  using Guard = std::unique_lock<BriefLock>;
+
   // Takes the next piece of the batch, or of the oldest queued batch when batch is null;
   // returns the batch it came from (null when there is none). Called with the lock held.
   BatchHandle TakePiece(const Batch* only, size_t& piece);
   // True when no piece of the batch will run any more. Called with the lock held.
   bool Settled(const Batch& batch) const;
-  void RunPiece(Batch& batch, size_t piece, unsigned thread, std::unique_lock<std::mutex>& lock);
+  void RunPiece(Batch& batch, size_t piece, unsigned thread, Guard& lock);
+  // With the lock released, watches `counter` for a change from `seen` for a short while: true
+  // when it changed. Called with the lock held; returns with it held.
+  static bool WatchFor(const std::atomic<uint64_t>& counter, uint64_t seen, Guard& lock);
 
-  mutable std::mutex mutex_;
-  std::condition_variable workQueued_;   // helpers wait here
-  std::condition_variable pieceDone_;    // the waiting thread waits here
+  mutable BriefLock mutex_;
+  std::condition_variable_any workQueued_;  // helpers wait here
+  std::condition_variable_any pieceDone_;   // the waiting thread waits here
   std::deque<BatchHandle> queue_;        // batches with pieces not yet taken
   bool stopped_ = false;
   bool ending_ = false;
+  unsigned watchingHelpers_ = 0;        // helpers watching for work instead of sleeping
+  std::atomic<uint64_t> queued_{0};      // counts batches queued (and the end): helpers watch it
+  std::atomic<uint64_t> settled_{0};     // counts batches settled (and stops): waiters watch it
   std::vector<std::thread> helpers_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace toolsupport {
@@ -35,6 +36,33 @@ TEST(WorkerPool, EveryPieceOfEveryBatchRunsOnceWhateverTheThreads) {
     }
     EXPECT_FALSE(foreignThread);
     EXPECT_TRUE(pool.Wait(pool.Submit(0, [](size_t, unsigned) {})));
+  }
+}
+
+// Each batch's two pieces wait for each other, so a helper must take one: a batch queued while
+// the helpers watch for work and one queued after they have gone to sleep both wake one.
+TEST(WorkerPool, AHelperTakesABatchWhetherItWatchesOrSleeps) {
+  for (unsigned threads : {2u, 8u}) {
+    SCOPED_TRACE(threads);
+    WorkerPool pool(threads);
+    for (int round = 0; round < 40; ++round) {
+      if (round % 4 == 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::atomic<int> arrived{0};
+      std::atomic<bool> metInTime{true};
+      const bool done = pool.Wait(pool.Submit(2, [&](size_t, unsigned) {
+        ++arrived;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (arrived.load() < 2) {
+          if (std::chrono::steady_clock::now() > until) {
+            metInTime = false;
+            return;
+          }
+          std::this_thread::yield();
+        }
+      }));
+      EXPECT_TRUE(done);
+      ASSERT_TRUE(metInTime) << "round " << round;
+    }
   }
 }
 
