@@ -154,6 +154,12 @@ Status RunPasses(CompressorRun& run) {
   BufferedBlockFile blockFile(run.blockFile);
   VideoTrees trees;
   toolsupport::WorkerPool workers(toolsupport::WorkerThreadCount());
+  // The pictures of a list or series load ahead on the helpers; that ends before they go.
+  struct ReadingAhead {
+    toolsupport::GraphicsSource& source;
+    ~ReadingAhead() { toolsupport::ReadAheadOn(source, nullptr); }
+  } readingAhead{*run.source};
+  toolsupport::ReadAheadOn(*run.source, &workers);
 
   EncoderPorts ports;
   ports.input = &input;

@@ -207,6 +207,10 @@ bool ReadGraphicsFrame(GraphicsSource& source) {
   return paletteChanged;
 }
 
+void ReadAheadOn(GraphicsSource& source, WorkerPool* pool) {
+  if (source.input) source.input->ReadAheadOn(pool);
+}
+
 void RewindGraphicsInput(GraphicsSource& source) {
   source.currentFrame = 0;
   source.atEnd = false;

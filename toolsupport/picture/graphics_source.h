@@ -101,6 +101,7 @@ inline constexpr char kPictureInputSwitchValues[] =
     "     picture or video input, read with the same switches.";
 
 class FrameInput;  // one per kind of input
+class WorkerPool;
 
 struct GraphicsSource {
   GraphicsSource();
@@ -173,6 +174,12 @@ bool ReadGraphicsFrame(GraphicsSource& source);
 
 // Back to the first frame (of the /S /E range); the next frames repeat the first ones.
 void RewindGraphicsInput(GraphicsSource& source);
+
+// Lets the input read its next pictures ahead on the pool's helpers while its frames are taken
+// (a list or series of pictures does; other inputs read as before); none: back to reading each
+// frame when it is taken. Returns once nothing it started on the pool runs any more, so that
+// the pool may go.
+void ReadAheadOn(GraphicsSource& source, WorkerPool* pool);
 
 // Frees everything; the same as destroying the source.
 void CloseGraphicsInput(std::unique_ptr<GraphicsSource>& source);

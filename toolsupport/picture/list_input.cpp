@@ -1,14 +1,20 @@
 // A list file or a numbered series as one input: the frames of its entries in turn.
 #include <algorithm>
+#include <deque>
 #include <set>
 
 #include "toolsupport/picture/graphics_inputs.h"
+#include "toolsupport/threads/worker_pool.h"
 
 namespace toolsupport {
 namespace {
 
 // Lists naming lists are followed only this deep, so a list naming itself ends.
 constexpr int kMaxListDepth = 8;
+// Reading ahead on helpers opens this many entries beyond the one being read, while their
+// pictures take at most this many bytes.
+constexpr size_t kEntriesAhead = 4;
+constexpr int64_t kBytesAhead = int64_t{64} << 20;
 int listDepth = 0;
 
 struct DepthGuard {
@@ -20,6 +26,17 @@ class ListInput : public FrameInput {
  public:
   ListInput(const Progress& progress, ListWalker walker)
       : progress_(progress), walker_(std::move(walker)) {}
+  ~ListInput() override { ReadAheadOn(nullptr); }
+  ListInput(const ListInput&) = delete;
+  ListInput& operator=(const ListInput&) = delete;
+
+  void ReadAheadOn(WorkerPool* pool) override {
+    for (std::unique_ptr<OpenedEntry>& opened : opened_) {
+      if (opened->load) pool_->Drop(opened->load);
+      opened->load.reset();
+    }
+    pool_ = pool != nullptr && pool->Threads() > 1 ? pool : nullptr;
+  }
 
   // Opens every entry once to size the list; false when no entry gives a frame.
   bool Measure(InputDescription& description) {
@@ -48,12 +65,21 @@ class ListInput : public FrameInput {
 
   bool Read(InputFrame& frame, std::array<uint8_t, 768>& palette) override {
     if (entry_ && entry_->atEnd) entry_.reset();
-    if (!entry_ && !OpenNextEntry()) {
-      frame = {blank_.data(), width_, width_, height_, 8, 0};
-      error = "Error reading: the list has no entry left that can be read.";
-      return false;
+    bool read = false;
+    if (!entry_) {
+      if (!opened_.empty()) {
+        read = TakeOpened();
+      } else {
+        walkEnded_ = false;  // the walk goes on from its start
+        if (!OpenNextEntry()) {
+          frame = {blank_.data(), width_, width_, height_, 8, 0};
+          error = "Error reading: the list has no entry left that can be read.";
+          return false;
+        }
+      }
+      OpenAhead();
     }
-    ReadGraphicsFrame(*entry_);
+    if (!read) ReadGraphicsFrame(*entry_);
     error = entry_->readErrorText;
     frame.pixels = entry_->currentPixels;
     frame.pitch = entry_->currentPitch;
@@ -68,6 +94,19 @@ class ListInput : public FrameInput {
   // Whole entries are dropped; the entry where skipping ends opens further in.
   bool Skip(int32_t count, const Progress&, std::array<uint8_t, 768>&) override {
     int64_t remaining = count;
+    // The entries opened ahead come first, in the order of the list.
+    while (remaining > 0 && !opened_.empty()) {
+      std::unique_ptr<OpenedEntry> opened = std::move(opened_.front());
+      opened_.pop_front();
+      if (opened->load) pool_->Drop(opened->load);
+      if (opened->source->frames <= remaining) {
+        remaining -= opened->source->frames;
+        continue;
+      }
+      int64_t start = std::max<int64_t>(opened->entry.start, 1) + remaining;
+      entry_ = OpenEntry(opened->entry, static_cast<int32_t>(std::min<int64_t>(start, INT32_MAX)));
+      return true;
+    }
     ListEntry entry;
     int misses = 0;
     while (remaining > 0) {
@@ -90,11 +129,64 @@ class ListInput : public FrameInput {
   }
 
   void Rewind() override {
+    ReadAheadOn(pool_);
+    opened_.clear();
+    walkEnded_ = false;
     entry_.reset();
     walker_.Rewind();
   }
 
  private:
+  // An entry opened before its turn; a single picture's read may be queued on the pool.
+  struct OpenedEntry {
+    ListEntry entry;
+    std::unique_ptr<GraphicsSource> source;
+    WorkerPool::BatchHandle load;  // none: read when its turn comes
+    bool loaded = false;           // the load ran (seen once the load is waited for)
+  };
+
+  // The first entry opened ahead becomes the one read; true when its frame is read already.
+  bool TakeOpened() {
+    std::unique_ptr<OpenedEntry> opened = std::move(opened_.front());
+    opened_.pop_front();
+    // A stopped pool runs no load any more: then it is read here.
+    if (opened->load) pool_->Wait(opened->load);
+    entry_ = std::move(opened->source);
+    return opened->loaded;
+  }
+
+  // With a pool, opens the entries after the one read, and queues the reads of single pictures
+  // there: their loading and converting need nothing of the entries before them.
+  void OpenAhead() {
+    if (pool_ == nullptr) return;
+    int64_t bytes = 0;
+    for (const std::unique_ptr<OpenedEntry>& opened : opened_) bytes += PictureBytes(*opened->source);
+    while (!walkEnded_ && opened_.size() < kEntriesAhead && bytes < kBytesAhead) {
+      auto opened = std::make_unique<OpenedEntry>();
+      // The end of the walk stops the reading ahead (the walk rewinds): reading on from there
+      // starts it over.
+      if (!walker_.ParseListEntry(opened->entry)) {
+        walkEnded_ = true;
+        return;
+      }
+      opened->source = OpenEntry(opened->entry, opened->entry.start);
+      if (!opened->source) continue;
+      bytes += PictureBytes(*opened->source);
+      if (opened->source->frames == 1 && opened->source->framesToSkip == 0) {
+        OpenedEntry* loading = opened.get();
+        opened->load = pool_->Submit(1, [loading](size_t, unsigned) {
+          ReadGraphicsFrame(*loading->source);
+          loading->loaded = true;
+        });
+      }
+      opened_.push_back(std::move(opened));
+    }
+  }
+
+  static int64_t PictureBytes(const GraphicsSource& source) {
+    return int64_t{std::max(source.inputWidth, 1)} * std::max(source.inputHeight, 1) * 4;
+  }
+
   std::unique_ptr<GraphicsSource> OpenEntry(const ListEntry& entry, int32_t start) {
     GraphicsSwitches switches;
     switches.start = start;
@@ -140,6 +232,9 @@ class ListInput : public FrameInput {
   const Progress& progress_;
   ListWalker walker_;
   std::unique_ptr<GraphicsSource> entry_;
+  WorkerPool* pool_ = nullptr;
+  std::deque<std::unique_ptr<OpenedEntry>> opened_;  // entries after entry_, opened ahead
+  bool walkEnded_ = false;  // reading ahead reached the end of the walk
   std::set<std::string> reported_;  // entries whose failure has been shown
   std::vector<uint8_t> blank_;
   int32_t width_ = 1, height_ = 1;

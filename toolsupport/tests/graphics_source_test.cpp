@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "toolsupport/picture/image_calls.h"
+#include "toolsupport/threads/worker_pool.h"
 #include "testsupport/file_contents.h"
 #include "toolsupport/tests/media_test_files.h"
 
@@ -524,6 +526,70 @@ TEST(GraphicsSource, ListEntriesThatCannotBeOpenedAreSkippedWithAStatusLine) {
     statusLine = statusLine || (kind == 1 && text == "Error opening: " + dir / "gone.bmp - skipped.");
   }
   EXPECT_TRUE(statusLine);
+}
+
+// With a pool the pictures after the one being read load on its helpers: every frame, error and
+// status line comes as when each is read in its turn, also past the end of the list (where the
+// walk starts over), after a rewind, with the pool stopped and after the pool is taken away.
+TEST(GraphicsSource, AListReadAheadGivesWhatReadingEachInItsTurnGives) {
+  testing_files::ScratchDirectory dir;
+  testing_files::WriteBytes(dir / "ten.raw", RawFile(10, 4, 4));
+  WritePicture(dir / "cut.bmp", 7, 40, 30);
+  std::vector<uint8_t> bytes = testsupport::ReadFileBytes(dir / "cut.bmp");
+  bytes.resize(bytes.size() / 2);
+  testing_files::WriteBytes(dir / "cut.bmp", bytes);
+  std::string list;
+  for (int i = 1; i <= 9; ++i) {
+    const std::string name = dir / ("p" + std::to_string(i) + ".bmp");
+    WritePicture(name, 10 * i, 3 + i, 2 + i % 3);
+    list += name + "\n";
+    if (i == 3) list += dir / "ten.raw /E3\n" + dir / "gone.bmp\n";
+    if (i == 6) list += dir / "cut.bmp\n";
+  }
+  testing_files::WriteText(dir / "in.lst", list);
+
+  struct Frame {
+    int first = -1;
+    int width = 0;
+    std::string error;
+    bool operator==(const Frame&) const = default;
+  };
+  // Reads 30 frames (the list has 13), rewinding after 5; `change` runs before frame 20.
+  auto readAll = [&](WorkerPool* pool, const std::function<void(GraphicsSource&)>& change) {
+    Messages messages;
+    auto source = Open(dir / "in.lst", "", &messages);
+    std::vector<Frame> frames;
+    if (!source) return std::make_pair(frames, messages.seen);
+    ReadAheadOn(*source, pool);
+    for (int f = 0; f < 30; ++f) {
+      if (f == 5) RewindGraphicsInput(*source);
+      if (f == 20 && change) change(*source);
+      if (source->atEnd) RewindGraphicsInput(*source);
+      ReadGraphicsFrame(*source);
+      frames.push_back({source->currentPixels ? source->currentPixels[0] : -1, source->copyWidth,
+                        source->readError ? source->readErrorText : ""});
+    }
+    ReadAheadOn(*source, nullptr);
+    return std::make_pair(frames, messages.seen);
+  };
+  const auto inTurn = readAll(nullptr, {});
+  ASSERT_EQ(inTurn.first.size(), 30u);
+  EXPECT_EQ(inTurn.first[0].first, 10);
+  EXPECT_EQ(inTurn.first[3].first, RawPixel(0, 4, 0, 0));
+  EXPECT_FALSE(inTurn.first[5 + 9].error.empty());  // the cut picture, after the rewind
+  for (unsigned threads : {2u, 8u}) {
+    SCOPED_TRACE(threads);
+    for (int variant = 0; variant < 3; ++variant) {
+      SCOPED_TRACE(variant);
+      WorkerPool pool(threads);
+      const auto ahead = readAll(&pool, [&](GraphicsSource& source) {
+        if (variant == 1) pool.Stop();
+        if (variant == 2) ReadAheadOn(source, nullptr);
+      });
+      EXPECT_EQ(ahead.first, inTurn.first);
+      EXPECT_EQ(ahead.second, inTurn.second);
+    }
+  }
 }
 
 // A default extension is tried as spelled, then in lower case, then in upper case, for every

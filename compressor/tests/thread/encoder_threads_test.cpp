@@ -18,6 +18,8 @@
 #include "compressor/video_writer.h"
 #include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
+#include "toolsupport/picture/graphics_source.h"
+#include "toolsupport/picture/image_calls.h"
 #include "toolsupport/threads/worker_pool.h"
 
 namespace compressor {
@@ -222,6 +224,7 @@ TEST(EncoderThreads, SerialJobsRunOneAtATimeInOrder) {
     std::vector<int> order;
     std::atomic<int> running{0};
     std::atomic<bool> overlapped{false};
+    size_t droppedAt = 0;
     {
       SerialJobs reading(workers);
       auto read = [&](int number) {
@@ -244,12 +247,62 @@ TEST(EncoderThreads, SerialJobsRunOneAtATimeInOrder) {
       EXPECT_THROW(reading.Wait(), std::runtime_error);
       running = 0;
       for (int more = 0; more < 5; ++more) reading.Start(read(7));
+      // The jobs queued behind the one that threw run on in their order until the drop (a
+      // helper may have started them already); none after it.
       reading.Drop();
+      droppedAt = order.size();
     }
-    const std::vector<int> expected = {0, 1, 2, 3, 4, 5};
-    EXPECT_EQ(order, expected);
+    const std::vector<int> waitedFor = {0, 1, 2, 3, 4, 5};
+    ASSERT_GE(order.size(), waitedFor.size());
+    EXPECT_TRUE(std::equal(waitedFor.begin(), waitedFor.end(), order.begin()));
+    const std::vector<int> queuedAfter = {6, 7, 7, 7, 7, 7};
+    ASSERT_LE(order.size(), waitedFor.size() + queuedAfter.size());
+    EXPECT_TRUE(std::equal(order.begin() + waitedFor.size(), order.end(), queuedAfter.begin()));
+    EXPECT_EQ(order.size(), droppedAt);
     EXPECT_FALSE(overlapped);
   }
+}
+
+// A series of pictures read on a helper, as the compressor reads it, loads its next pictures on
+// the other helpers: the frames come in the series' order, as without helpers.
+TEST(EncoderThreads, APictureSeriesLoadsAheadInItsOrder) {
+  testsupport::ScratchDirectory folder;
+  constexpr int kPictures = 24;
+  for (int i = 1; i <= kPictures; ++i) {
+    toolsupport::ImageRecord image;
+    ASSERT_EQ(toolsupport::allocimage(&image, 64, 48, 8), 0);
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) image.RowFromTop(y)[x] = static_cast<uint8_t>(Hash(x, y, i) % 200);
+    }
+    for (int c = 0; c < 256; ++c) image.palette[c * 4 + 1] = static_cast<uint8_t>(c);
+    char name[32];
+    std::snprintf(name, sizeof name, "/f%02d.bmp", i);
+    ASSERT_EQ(toolsupport::savebmp((folder.path() + name).c_str(), &image, 0), 0);
+  }
+  auto readAll = [&](unsigned threads) {
+    std::vector<std::vector<uint8_t>> frames;
+    auto opened = toolsupport::OpenGraphicsInput({}, "", {}, folder.path() + "/f??.bmp*1-24");
+    if (!opened.ok()) return frames;
+    std::unique_ptr<toolsupport::GraphicsSource> source = opened.Take();
+    toolsupport::WorkerPool workers(threads);
+    toolsupport::ReadAheadOn(*source, &workers);
+    {
+      SerialJobs reading(workers);
+      for (int f = 0; f < kPictures; ++f) {
+        reading.Start([&] {
+          if (toolsupport::NextGraphicsFrame(*source).ok()) frames.push_back(source->outputFrame);
+        });
+        if (f >= 2) reading.Wait();
+      }
+      while (reading.Pending() > 0) reading.Wait();
+    }
+    toolsupport::ReadAheadOn(*source, nullptr);
+    return frames;
+  };
+  const std::vector<std::vector<uint8_t>> inTurn = readAll(1);
+  ASSERT_EQ(inTurn.size(), size_t{kPictures});
+  EXPECT_NE(inTurn[0], inTurn[1]);
+  EXPECT_TRUE(readAll(8) == inTurn);
 }
 
 }  // namespace
