@@ -76,7 +76,7 @@ bool ContentAnalyser::Finish(const Job& job, AnalysedFrame& frame, const toolsup
   }
   return pool_.Wait(pool_.Submit(pieces, [&](size_t number, unsigned) {
     piece(blockCount * number / pieces, blockCount * (number + 1) / pieces);
-  }), stop);
+  }, toolsupport::WorkerPool::Place::Ahead), stop);
 }
 
 }  // namespace compressor

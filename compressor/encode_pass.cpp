@@ -175,7 +175,8 @@ bool FrameEncoder::FitToRate(int64_t target) {
                                            [this](size_t pieces, const std::function<void(size_t)>& work) {
                                              toolsupport::WorkerPool& pool = workers_.Pool();
                                              if (pool.Threads() < 2) return false;
-                                             return pool.Wait(pool.Submit(pieces, [&](size_t piece, unsigned) { work(piece); }));
+                                             return pool.Wait(pool.Submit(pieces, [&](size_t piece, unsigned) { work(piece); },
+                                                                          toolsupport::WorkerPool::Place::Ahead));
                                            });
   report_.threshold = choice.threshold;
   report_.estimatedSize = choice.size;
@@ -255,7 +256,7 @@ bool FrameEncoder::OverBlocks(const std::function<void(size_t first, size_t end)
   }
   const toolsupport::WorkerPool::BatchHandle batch = pool.Submit(pieces, [&](size_t piece, unsigned) {
     work(blockCount_ * piece / pieces, blockCount_ * (piece + 1) / pieces);
-  });
+  }, toolsupport::WorkerPool::Place::Ahead);
   return pool.Wait(batch);
 }
 

@@ -94,13 +94,17 @@ WorkerPool::~WorkerPool() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-WorkerPool::BatchHandle WorkerPool::Submit(size_t pieces, Piece body) {
+WorkerPool::BatchHandle WorkerPool::Submit(size_t pieces, Piece body, Place place) {
   auto batch = std::make_shared<Batch>(pieces, std::move(body));
   size_t wake = 0;
   {
     std::lock_guard<BriefLock> lock(mutex_);
     if (stopped_ || pieces == 0) return batch;
-    queue_.push_back(batch);
+    if (place == Place::Ahead) {
+      queue_.push_front(batch);
+    } else {
+      queue_.push_back(batch);
+    }
     queued_.fetch_add(1, std::memory_order_release);
     // Helpers watching take pieces at once; as many sleeping ones as there are pieces left for
     // them wake (the others would wake to find nothing to take).

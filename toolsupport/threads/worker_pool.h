@@ -50,9 +50,13 @@ class WorkerPool {
 
   unsigned Threads() const { return static_cast<unsigned>(helpers_.size()) + 1; }
 
-  // Queues a batch of `pieces` pieces behind those queued before; helpers start on it at once.
-  // A stopped pool queues nothing, and the batch never completes.
-  BatchHandle Submit(size_t pieces, Piece body);
+  // Where a batch joins the queue: behind those queued before, or ahead of them (a batch the
+  // caller waits for at once, while the batches before it work ahead).
+  enum class Place { Behind, Ahead };
+
+  // Queues a batch of `pieces` pieces; helpers start on it at once. A stopped pool queues
+  // nothing, and the batch never completes.
+  BatchHandle Submit(size_t pieces, Piece body, Place place = Place::Behind);
 
   // Runs pieces of the batch on this thread, and waits for the helpers' pieces, until every
   // piece has run: true. False when the pool stopped first (the stop query said so, or Stop

@@ -66,6 +66,32 @@ TEST(WorkerPool, AHelperTakesABatchWhetherItWatchesOrSleeps) {
   }
 }
 
+// A batch placed ahead is the next one a helper takes, before those queued earlier.
+TEST(WorkerPool, ABatchPlacedAheadIsTakenFirst) {
+  WorkerPool pool(2);  // one helper
+  std::atomic<bool> started{false}, release{false};
+  std::atomic<int> ran{0};
+  std::vector<char> order;  // appended by the helper alone, read once it has run every piece
+  auto record = [&](char batch) {
+    order.push_back(batch);
+    ++ran;
+  };
+  WorkerPool::BatchHandle holding = pool.Submit(1, [&](size_t, unsigned) {
+    started = true;
+    while (!release) std::this_thread::yield();
+  });
+  while (!started) std::this_thread::yield();
+  WorkerPool::BatchHandle behind = pool.Submit(2, [&](size_t, unsigned) { record('b'); });
+  WorkerPool::BatchHandle ahead = pool.Submit(1, [&](size_t, unsigned) { record('a'); }, WorkerPool::Place::Ahead);
+  release = true;
+  // Waiting on the batches would let this thread take pieces too: the helper runs them all.
+  while (ran < 3) std::this_thread::yield();
+  EXPECT_TRUE(pool.Wait(holding));
+  EXPECT_TRUE(pool.Wait(behind));
+  EXPECT_TRUE(pool.Wait(ahead));
+  EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'b'}));
+}
+
 TEST(WorkerPool, OneThreadRunsThePiecesInOrderOnTheWaitingThread) {
   WorkerPool pool(1);
   std::vector<size_t> order;
