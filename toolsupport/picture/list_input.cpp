@@ -11,8 +11,8 @@ namespace {
 
 // Lists naming lists are followed only this deep, so a list naming itself ends.
 constexpr int kMaxListDepth = 8;
-// Reading ahead on helpers opens this many entries beyond the one being read, while their
-// pictures take at most this many bytes.
+// Reading ahead on helpers opens at most this many entries beyond the one being read, and loads
+// their pictures while they take at most this many bytes.
 constexpr size_t kEntriesAhead = 4;
 constexpr int64_t kBytesAhead = int64_t{64} << 20;
 int listDepth = 0;
@@ -160,8 +160,10 @@ class ListInput : public FrameInput {
   void OpenAhead() {
     if (pool_ == nullptr) return;
     int64_t bytes = 0;
-    for (const std::unique_ptr<OpenedEntry>& opened : opened_) bytes += PictureBytes(*opened->source);
-    while (!walkEnded_ && opened_.size() < kEntriesAhead && bytes < kBytesAhead) {
+    for (const std::unique_ptr<OpenedEntry>& opened : opened_) {
+      if (opened->load) bytes += PictureBytes(*opened->source);
+    }
+    while (!walkEnded_ && opened_.size() < kEntriesAhead) {
       auto opened = std::make_unique<OpenedEntry>();
       // The end of the walk stops the reading ahead (the walk rewinds): reading on from there
       // starts it over.
@@ -171,8 +173,13 @@ class ListInput : public FrameInput {
       }
       opened->source = OpenEntry(opened->entry, opened->entry.start);
       if (!opened->source) continue;
-      bytes += PictureBytes(*opened->source);
-      if (opened->source->frames == 1 && opened->source->framesToSkip == 0) {
+      // Pictures load ahead while they take at most kBytesAhead together; a larger one, or an
+      // entry of many frames, is read in its turn, and nothing after it is opened yet.
+      const int64_t size = PictureBytes(*opened->source);
+      const bool picture = opened->source->frames == 1 && opened->source->framesToSkip == 0;
+      const bool load = picture && bytes + size <= kBytesAhead;
+      if (load) {
+        bytes += size;
         OpenedEntry* loading = opened.get();
         opened->load = pool_->Submit(1, [loading](size_t, unsigned) {
           ReadGraphicsFrame(*loading->source);
@@ -180,6 +187,7 @@ class ListInput : public FrameInput {
         });
       }
       opened_.push_back(std::move(opened));
+      if (!load) return;
     }
   }
 
