@@ -8,10 +8,9 @@
 // same for any number of threads. Pieces get the number of the thread that runs them (0 for the
 // waiting thread, 1 to Threads() - 1 for the helpers) to pick scratch space of their own.
 //
-// A thread that runs out of pieces watches for more for a fraction of a millisecond before it
-// sleeps: on a busy encode the next batch comes sooner than a sleeping thread wakes (waking one
-// costs tens of microseconds on a virtual machine), and a batch queued while helpers watch wakes
-// none.
+// A thread that runs out of pieces watches for more for up to a millisecond before it sleeps:
+// on a busy encode the next batch comes sooner than a sleeping thread wakes (waking one costs
+// tens of microseconds on a virtual machine), and a batch queued while helpers watch wakes none.
 //
 // Helpers never take the stop signals (nor any other signal sent to the process): those reach
 // the program's own thread, as they did before the pool existed.
@@ -89,7 +88,7 @@ class WorkerPool {
   };
   using Guard = std::unique_lock<BriefLock>;
 
-  // Takes the next piece of the batch, or of the oldest queued batch when batch is null;
+  // Takes the next piece of the batch, or of the first queued batch when batch is null;
   // returns the batch it came from (null when there is none). Called with the lock held.
   BatchHandle TakePiece(const Batch* only, size_t& piece);
   // True when no piece of the batch will run any more. Called with the lock held.
