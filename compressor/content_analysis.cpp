@@ -10,7 +10,22 @@ namespace {
 // is heard soon, long enough that taking a piece costs nothing next to scoring it.
 constexpr size_t kPieceBlocks = 256;
 
+// Pieces a run over the blocks is cut into, at most.
+constexpr size_t kMostBlockPieces = 8;
+
 }  // namespace
+
+bool OverBlocks(toolsupport::WorkerPool& pool, size_t count, const BlockWork& work,
+                const toolsupport::WorkerPool::StopQuery& stop) {
+  const size_t pieces = std::min<size_t>(pool.Threads(), kMostBlockPieces);
+  if (pieces < 2) {
+    work(0, count);
+    return true;
+  }
+  return pool.Wait(pool.Submit(pieces, [&](size_t piece, unsigned) {
+    work(count * piece / pieces, count * (piece + 1) / pieces);
+  }, toolsupport::WorkerPool::Place::Ahead), stop);
+}
 
 ContentAnalyser::ContentAnalyser(toolsupport::WorkerPool& pool, UsableRange usable)
     : pool_(pool), usable_(usable) {
@@ -68,15 +83,7 @@ bool ContentAnalyser::Finish(const Job& job, AnalysedFrame& frame, const toolsup
     }
     if (then) then(first, end);
   };
-  const size_t blockCount = frame.repeated.size();
-  const size_t pieces = std::min<size_t>(pool_.Threads(), 8);
-  if (pieces < 2) {
-    piece(0, blockCount);
-    return true;
-  }
-  return pool_.Wait(pool_.Submit(pieces, [&](size_t number, unsigned) {
-    piece(blockCount * number / pieces, blockCount * (number + 1) / pieces);
-  }, toolsupport::WorkerPool::Place::Ahead), stop);
+  return OverBlocks(pool_, frame.repeated.size(), piece, stop);
 }
 
 }  // namespace compressor

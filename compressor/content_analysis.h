@@ -26,6 +26,15 @@ struct AnalysedFrame {
   std::vector<uint8_t> repeated;
 };
 
+// Work on the blocks from first to end; what it does for a block depends on that block alone.
+using BlockWork = std::function<void(size_t first, size_t end)>;
+
+// Runs work over blocks 0 to count, in pieces on the pool's threads ahead of the work queued
+// before (on this thread alone with a pool of one), and waits for it: false when the stop query
+// stopped the pool first.
+bool OverBlocks(toolsupport::WorkerPool& pool, size_t count, const BlockWork& work,
+                const toolsupport::WorkerPool::StopQuery& stop = {});
+
 class ContentAnalyser {
  public:
   using Job = toolsupport::WorkerPool::BatchHandle;
@@ -41,7 +50,6 @@ class ContentAnalyser {
   // frame, whose job must have been finished: true when every score is in; false when the stop
   // query stopped the pool first. `then`, when given, runs on the blocks from first to end once
   // their scores are in, in the same pieces (so that one pass over the scores does both).
-  using BlockWork = std::function<void(size_t first, size_t end)>;
   bool Finish(const Job& job, AnalysedFrame& frame, const toolsupport::WorkerPool::StopQuery& stop,
               const BlockWork& then = {});
   // Gives up a job: returns once nothing works on its frame any more.

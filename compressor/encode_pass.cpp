@@ -245,25 +245,10 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
   return Deliver();
 }
 
-// Runs work over all blocks, in pieces on the threads when there are helpers: what it does for a
-// block depends on that block alone.
-bool FrameEncoder::OverBlocks(const std::function<void(size_t first, size_t end)>& work) {
-  toolsupport::WorkerPool& pool = workers_.Pool();
-  const size_t pieces = std::min<size_t>(pool.Threads(), 8);
-  if (pieces < 2) {
-    work(0, blockCount_);
-    return true;
-  }
-  const toolsupport::WorkerPool::BatchHandle batch = pool.Submit(pieces, [&](size_t piece, unsigned) {
-    work(blockCount_ * piece / pieces, blockCount_ * (piece + 1) / pieces);
-  }, toolsupport::WorkerPool::Place::Ahead);
-  return pool.Wait(batch);
-}
-
 bool FrameEncoder::Deliver() {
   ReadFrame& frame = *current_;
   frame.values.resize(blockCount_);
-  if (!OverBlocks([&](size_t first, size_t end) {
+  if (!OverBlocks(workers_.Pool(), blockCount_, [&](size_t first, size_t end) {
         ChooseBlockValues(frame.analysis, report_.threshold, first, end, frame.values.data());
         RebuildDecodedBlocks(frame.values.data(), first, end, frame.blocks.data(), decoded_.data());
       })) {

@@ -149,7 +149,6 @@ class FrameEncoder {
   void StartRead(uint32_t number);
   void ReadInto(ReadFrame& frame);
   bool FitToRate(int64_t target);
-  bool OverBlocks(const std::function<void(size_t first, size_t end)>& work);
   bool Deliver();
   bool FinishOldestRecords();
   void Recycle(std::unique_ptr<ReadFrame>& frame);
