@@ -219,9 +219,16 @@ struct ScoreRun {
   uint32_t count;  // blocks
 };
 
-// Entries whose blocks code alike at every threshold left: one entry takes both.
-bool CodeAlike(const ScoreRun& a, const ScoreRun& b) {
-  return a.unchanged == b.unchanged && a.solid == b.solid && a.twoColor == b.twoColor && a.solidColor == b.solidColor;
+// Adds `r` as the last of the n entries in `to`; entries whose blocks code alike at every
+// threshold left are one entry.
+void AppendEntry(ScoreRun* to, size_t& n, const ScoreRun& r) {
+  ScoreRun* last = n > 0 ? &to[n - 1] : nullptr;
+  if (last && last->unchanged == r.unchanged && last->solid == r.solid && last->twoColor == r.twoColor &&
+      last->solidColor == r.solidColor) {
+    last->count += r.count;
+  } else {
+    to[n++] = r;
+  }
 }
 
 template <class Score>
@@ -304,12 +311,8 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
     spread.Add(r.unchanged);
     spread.Add(r.solid);
     spread.Add(r.twoColor);
-    if (n > 0 && CodeAlike(to[n - 1], r)) {
-      to[n - 1].count += blocks;
-    } else {
-      r.count = blocks;
-      to[n++] = r;
-    }
+    r.count = blocks;
+    AppendEntry(to, n, r);
   }
   return n;
 }
@@ -371,12 +374,7 @@ bool NarrowInPieces(const std::vector<BlockScore>& scores, ScoreRun* to, size_t 
       break;
     }
     for (size_t j = 0; j < made[piece]; ++j) {
-      const ScoreRun r = to[start(piece) + j];  // n <= start(piece) + j: nothing unread is written
-      if (n > 0 && CodeAlike(to[n - 1], r)) {
-        to[n - 1].count += r.count;
-      } else {
-        to[n++] = r;
-      }
+      AppendEntry(to, n, to[start(piece) + j]);  // n <= start(piece) + j: nothing unread is written
     }
     if (n > most) break;
   }
@@ -442,10 +440,16 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
       const ErrorSpread before = spread;
       entries = Narrow(runs.data(), entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), runs.data(), entries,
                        spread);
-      (fits ? spread.atLow : spread.atHighPlus1) = fits ? before.atLow : before.atHighPlus1;
-    } else {
+      if (fits) {
+        spread.atLow = before.atLow;
+      } else {
+        spread.atHighPlus1 = before.atHighPlus1;
+      }
+    } else if (fits) {
       // Every error left lies within the range left (none at the end that moved): the entries stand.
-      (fits ? spread.atHighPlus1 : spread.atLow) = false;
+      spread.atHighPlus1 = false;
+    } else {
+      spread.atLow = false;
     }
   }
   return anyFit ? fit : smallest;
