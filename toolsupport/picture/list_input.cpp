@@ -94,19 +94,7 @@ class ListInput : public FrameInput {
   // Whole entries are dropped; the entry where skipping ends opens further in.
   bool Skip(int32_t count, const Progress&, std::array<uint8_t, 768>&) override {
     int64_t remaining = count;
-    // The entries opened ahead come first, in the order of the list.
-    while (remaining > 0 && !opened_.empty()) {
-      std::unique_ptr<OpenedEntry> opened = std::move(opened_.front());
-      opened_.pop_front();
-      if (opened->load) pool_->Drop(opened->load);
-      if (opened->source->frames <= remaining) {
-        remaining -= opened->source->frames;
-        continue;
-      }
-      int64_t start = std::max<int64_t>(opened->entry.start, 1) + remaining;
-      entry_ = OpenEntry(opened->entry, static_cast<int32_t>(std::min<int64_t>(start, INT32_MAX)));
-      return true;
-    }
+    // Skipping comes before the first read (or after a rewind), when nothing is opened ahead.
     ListEntry entry;
     int misses = 0;
     while (remaining > 0) {
