@@ -40,27 +40,26 @@ GraphicsSourceInput::~GraphicsSourceInput() {
 
 toolsupport::Status GraphicsSourceInput::NextFrame() {
   if (replaying_) {
-    if (nextReplayed_ >= kept_.size()) return toolsupport::Status::Error("Error: a frame differs from the first pass.");
-    const KeptFrame& frame = kept_[nextReplayed_++];
+    const KeptFrames::Frame* frame = kept_.Next();
+    if (frame == nullptr) return toolsupport::Status::Error("Error: a frame differs from the first pass.");
     // The status line reading the frame would show.
     if (source_.progress.ShowAndCheck(toolsupport::ProgressKind::Status,
-                                      toolsupport::FrameProgressText(source_.actionWord, frame.number, source_.frames))) {
+                                      toolsupport::FrameProgressText(source_.actionWord, frame->number, source_.frames))) {
       return toolsupport::Status::Stopped();
     }
-    replayed_ = &frame;
+    replayed_ = frame;
     return {};
   }
   toolsupport::Status read = toolsupport::NextGraphicsFrame(source_);
   if (keepReads_ > 0) {
     --keepReads_;
     // (A frame of another size than the first cannot take a slot: nothing more is kept.)
-    if (read.ok() && source_.outputFrame.size() == keptFrameBytes_) {
-      std::copy(source_.outputFrame.begin(), source_.outputFrame.end(),
-                keptPixels_.data() + kept_.size() * keptFrameBytes_);
-      kept_.push_back({source_.outputPalette, FrameDataSize(), source_.currentFrame});
+    if (read.ok() && source_.outputFrame.size() == kept_.FrameBytes() &&
+        kept_.Add(source_.outputFrame.data(), source_.outputPalette, FrameDataSize(), source_.currentFrame)) {
       keptAll_ = keepReads_ == 0;
     } else {
       keepReads_ = 0;
+      kept_.Clear();
     }
   }
   return read;
@@ -76,28 +75,18 @@ uint64_t GraphicsSourceInput::FrameDataSize() const {
 }
 
 void GraphicsSourceInput::KeepFrames(uint64_t reads, uint64_t budget) {
-  kept_.clear();
-  keptPixels_ = {};
   keptAll_ = false;
-  keptFrameBytes_ = source_.outputFrame.size();
-  keepReads_ = reads > 0 && keptFrameBytes_ > 0 && reads <= budget / keptFrameBytes_ ? reads : 0;
-  if (keepReads_ == 0) return;
-  keptPixels_ = platform::LargeBlock(static_cast<size_t>(keepReads_) * keptFrameBytes_);
-  if (keptPixels_.data() == nullptr) {
-    keepReads_ = 0;  // the second pass reads the input again
-    return;
-  }
-  kept_.reserve(keepReads_);
+  keepReads_ = reads;
+  kept_.Start(source_.outputFrame.size(), budget);
 }
 
 bool GraphicsSourceInput::ReplayKeptFrames() {
   keepReads_ = 0;
   if (!keptAll_) {
-    kept_.clear();
-    keptPixels_ = {};
+    kept_.Clear();  // the second pass reads the input again
     return false;
   }
-  nextReplayed_ = 0;
+  kept_.Replay();
   replayed_ = nullptr;
   replaying_ = true;
   return true;

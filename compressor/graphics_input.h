@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "compressor/frame_fetch.h"
-#include "platform/system/large_block.h"
+#include "compressor/kept_frames.h"
 #include "toolsupport/picture/graphics_source.h"
 
 namespace compressor {
@@ -23,18 +23,20 @@ class GraphicsSourceInput : public EncoderInput {
 
   toolsupport::Status NextFrame() override;
   void Rewind() override;
-  const uint8_t* Pixels() const override { return replayed_ ? KeptPixels(*replayed_) : source_.outputFrame.data(); }
+  const uint8_t* Pixels() const override { return replayed_ ? kept_.Pixels() : source_.outputFrame.data(); }
   size_t Pitch() const override { return static_cast<size_t>(source_.outputPitch); }
   size_t Rows() const override {
-    const size_t bytes = replayed_ ? keptFrameBytes_ : source_.outputFrame.size();
+    const size_t bytes = replayed_ ? kept_.FrameBytes() : source_.outputFrame.size();
     return source_.outputPitch > 0 ? bytes / Pitch() : 0;
   }
   const uint8_t* Palette() const override { return replayed_ ? replayed_->palette.data() : source_.outputPalette.data(); }
   uint64_t FrameDataSize() const override;
   bool PassOnReports() override;
 
-  // Keeps the frames of the next `reads` reads when they take at most `budget` bytes.
+  // Keeps the frames of the next `reads` reads while they take at most `budget` bytes.
   void KeepFrames(uint64_t reads, uint64_t budget);
+  // Bytes the frames kept take.
+  uint64_t KeptBytes() const { return kept_.BytesHeld(); }
   // From here on the frames kept are given again in the order they were read, and rewinding
   // leaves that order alone: the pass makes the same calls as the one that read them. False,
   // the input being read again, when not every frame of that pass was kept.
@@ -43,26 +45,12 @@ class GraphicsSourceInput : public EncoderInput {
   struct HeldReports;
 
  private:
-  // A kept frame's pixels are the slot of its number in the order kept, in one block for all.
-  struct KeptFrame {
-    std::array<uint8_t, 768> palette{};
-    uint64_t dataSize = 0;
-    int32_t number = 0;  // of the input's frames read since its last rewind, from 1
-  };
-
-  const uint8_t* KeptPixels(const KeptFrame& frame) const {
-    return keptPixels_.data() + static_cast<size_t>(&frame - kept_.data()) * keptFrameBytes_;
-  }
-
   toolsupport::GraphicsSource& source_;
-  std::vector<KeptFrame> kept_;
-  platform::LargeBlock keptPixels_;
-  size_t keptFrameBytes_ = 0;
+  KeptFrames kept_;
   uint64_t keepReads_ = 0;  // reads still to keep
   bool keptAll_ = false;    // every read of the pass was kept
   bool replaying_ = false;
-  size_t nextReplayed_ = 0;
-  const KeptFrame* replayed_ = nullptr;  // the current frame, when frames are replayed
+  const KeptFrames::Frame* replayed_ = nullptr;  // the current frame, when frames are replayed
   toolsupport::Progress own_;  // the source's progress as it was
   // Shared with the progress the source reports through meanwhile, which the source and its
   // inputs may keep copies of.
