@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace compressor {
 namespace {
@@ -52,12 +53,12 @@ void KeptFrames::Clear() {
 
 uint8_t* KeptFrames::Store(size_t length) {
   if (storeLeft_ < length) {
-    platform::LargeBlock store(kStoreBytes);
-    if (store.data() == nullptr) return nullptr;
+    std::unique_ptr<uint8_t[]> store(new (std::nothrow) uint8_t[kStoreBytes]);
+    if (!store) return nullptr;
     stores_.push_back(std::move(store));
     storeLeft_ = kStoreBytes;
   }
-  uint8_t* at = stores_.back().data() + (kStoreBytes - storeLeft_);
+  uint8_t* at = stores_.back().get() + (kStoreBytes - storeLeft_);
   storeLeft_ -= length;
   return at;
 }

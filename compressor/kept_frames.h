@@ -5,9 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-#include "platform/system/large_block.h"
 
 namespace compressor {
 
@@ -52,7 +51,7 @@ class KeptFrames {
   bool keeping_ = false;
   std::vector<Frame> frames_;
   std::vector<Change> changes_;
-  std::vector<platform::LargeBlock> stores_;
+  std::vector<std::unique_ptr<uint8_t[]>> stores_;
   size_t storeLeft_ = 0;   // bytes unused at the end of the last store
   std::vector<uint8_t> picture_;  // the frame kept last, or the frame replayed last
   size_t nextReplayed_ = 0;

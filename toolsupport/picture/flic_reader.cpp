@@ -215,23 +215,20 @@ void ClearPadding(const FlicReader& reader, uint8_t* frame) {
   }
 }
 
-bool OpenNamed(FlicReader& reader, const std::string& name) {
-  return reader.file->Open(name.c_str(), FileAccess::Read);
-}
 
 }  // namespace
 
 bool OpenFlic(FlicReader& reader, const std::string& name) {
-  if (!reader.file) reader.file = std::make_unique<BufferedFile>(kFlicBufferSize);
-  bool opened = FindExtension(name) != std::string::npos ? OpenNamed(reader, name)
-                                   : OpenNamed(reader, platform::NameForOpening(name, ".flc")) ||
-                                         OpenNamed(reader, platform::NameForOpening(name, ".fli"));
-  if (!opened) return false;
+  if (reader.file) reader.file->Close();
+  // Every picture of a list is offered here first: the header is read on its own, and the file
+  // is read through a frame-sized buffer only once the header is a flic's.
   uint8_t header[128];
-  if (reader.file->ReadRaw(header, sizeof header) != sizeof header) {
-    reader.file->Close();
-    return false;
-  }
+  BufferedFile headerFile(sizeof header);
+  const auto open = [&headerFile](const std::string& path) { return headerFile.Open(path.c_str(), FileAccess::Read); };
+  bool opened = FindExtension(name) != std::string::npos
+                    ? open(name)
+                    : open(platform::NameForOpening(name, ".flc")) || open(platform::NameForOpening(name, ".fli"));
+  if (!opened || headerFile.ReadRaw(header, sizeof header) != sizeof header) return false;
   const uint32_t type = LoadLE16(header + 4);
   const int32_t width = static_cast<int32_t>(LoadLE16(header + 8));
   const int32_t height = static_cast<int32_t>(LoadLE16(header + 10));
@@ -240,9 +237,11 @@ bool OpenFlic(FlicReader& reader, const std::string& name) {
   if ((type != kFliMagic && type != kFlcMagic) || width == 0 || height == 0 ||
       paddedWidth > platform::kMaxImageSide || paddedHeight > platform::kMaxImageSide ||
       static_cast<uint64_t>(paddedWidth * paddedHeight) > platform::kMaxImageBytes) {
-    reader.file->Close();
     return false;
   }
+  if (!reader.file) reader.file = std::make_unique<BufferedFile>(kFlicBufferSize);
+  if (!reader.file->Open(headerFile.Name(), FileAccess::Read)) return false;
+  reader.file->Seek(sizeof header);
   int64_t speed = LoadLE32(header + 16);
   int32_t rate;
   if (type == kFliMagic) {  // 1/70 second units
