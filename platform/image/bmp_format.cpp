@@ -1,5 +1,10 @@
 // Windows bitmap files: core and info headers, 1/4/8/16/24/32 bits, RLE8 and RLE4,
 // bit-field masks, bottom-up and top-down rows.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "platform/image/image_codec.h"
@@ -212,6 +217,53 @@ ImageStatus BmpLoad(const std::string& path, Picture& picture) {
     ReadRow(in, header, masks, out);
   }
   return ImageStatus::Ok;
+}
+
+bool BmpLoadStored(const std::string& path, Image& image) {
+  if (image.bitsPerPixel != 8) return false;
+  const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (handle < 0) return false;
+  // The file's size and all that may come before its pixels: the headers and a full palette.
+  struct stat about {};
+  std::vector<uint8_t> head(14 + 124 + 12 + 256 * 4);
+  const bool read = fstat(handle, &about) == 0 && S_ISREG(about.st_mode);
+  const ssize_t got = read ? pread(handle, head.data(), head.size(), 0) : -1;
+  BmpHeader header;
+  bool stored = got > 0;
+  if (stored) {
+    head.resize(static_cast<size_t>(got));
+    const uint64_t fileSize = static_cast<uint64_t>(about.st_size);
+    stored = ParseHeader(head, fileSize, header) == ImageStatus::Ok && header.bits == 8 &&
+             header.compression == kRgb && !header.topDown && header.width == image.width &&
+             header.height == image.height;
+    const uint64_t rowBytes = (static_cast<uint64_t>(header.width) + 3) & ~uint64_t{3};
+    const uint64_t pixelBytes = rowBytes * static_cast<uint64_t>(header.height);
+    stored = stored && rowBytes == static_cast<uint64_t>(image.pitch) &&
+             header.paletteOffset + uint64_t{header.paletteCount} * header.paletteEntrySize <= head.size() &&
+             header.pixelOffset + pixelBytes <= fileSize && pixelBytes == image.pixels.size();
+    // Rows stored bottom-up at the image's pitch are the image's own rows.
+    size_t done = 0;
+    while (stored && done < pixelBytes) {
+      const ssize_t n = pread(handle, image.pixels.data() + done, pixelBytes - done,
+                              static_cast<off_t>(header.pixelOffset + done));
+      if (n < 0 && errno == EINTR) continue;
+      stored = n > 0;
+      if (stored) done += static_cast<size_t>(n);
+    }
+  }
+  close(handle);
+  if (!stored) return false;
+  image.palette.fill(0);
+  for (uint32_t i = 0; i < header.paletteCount; ++i) {
+    std::memcpy(&image.palette[i * 4], &head[header.paletteOffset + i * header.paletteEntrySize], 3);
+  }
+  image.coloursUsed = static_cast<int32_t>(header.paletteCount);
+  // The bytes that pad a row to its pitch are zero, as the general load leaves them.
+  const size_t width = static_cast<size_t>(image.width), pitch = static_cast<size_t>(image.pitch);
+  if (width < pitch) {
+    for (int32_t y = 0; y < image.height; ++y) std::memset(image.pixels.data() + y * pitch + width, 0, pitch - width);
+  }
+  return true;
 }
 
 ImageStatus BmpSave(const std::string& path, const Image& image, int option) {

@@ -72,6 +72,7 @@ ImageStatus LoadImage(ImageFormat format, const std::string& path, Image& image)
   const PictureFormat& entry = PictureFormatOf(format);
   if (!entry.Read()) return ImageStatus::Unsupported;
   if (!NotAFileReason(path).empty()) return ImageStatus::CannotOpen;
+  if (entry.loadStored != nullptr && entry.loadStored(path, image)) return ImageStatus::Ok;
   Picture picture;
   ImageStatus status = entry.load(path, picture);
   if (status != ImageStatus::Ok) return status;

@@ -46,6 +46,9 @@ void ImagePixelRgb(const Image& image, int32_t x, int32_t y, uint8_t rgb[3]);
 ImageStatus BmpInfo(const std::string& path, ImageInfo& info);
 ImageStatus BmpLoad(const std::string& path, Picture& picture);
 ImageStatus BmpSave(const std::string& path, const Image& image, int option);
+// An uncompressed 8-bit file of bottom-up rows as large as the image (made by AllocateImage)
+// loaded straight into it; false for any other file (whose load may have written the pixels).
+bool BmpLoadStored(const std::string& path, Image& image);
 ImageStatus GifInfo(const std::string& path, ImageInfo& info);
 ImageStatus GifLoad(const std::string& path, Picture& picture);
 ImageStatus GifSave(const std::string& path, const Image& image, int option);

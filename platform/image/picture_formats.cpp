@@ -14,13 +14,13 @@ using namespace image_codec;
 // TGA has no signature and is probed strictly, before JPEG. The tools save BMP uncompressed,
 // JPEG at quality 100, TGA with run-length packets and TIFF uncompressed; TGA gets 24 bits.
 constexpr PictureFormat kFormats[] = {
-    // format          name   plural   extensions     output probe filter  reader              writer   option bits
-    {ImageFormat::Bmp,  "BMP", "BMPs",  "bmp", "dib",  1,     1,    2,      BmpInfo,  BmpLoad,  BmpSave,  0,   8},
-    {ImageFormat::Gif,  "GIF", "GIFs",  "gif", nullptr, 6,    2,    6,      GifInfo,  GifLoad,  GifSave,  0,   8},
-    {ImageFormat::Tiff, "TIF", "TIFs",  "tif", "tiff", 4,     3,    5,      TiffInfo, TiffLoad, TiffSave, 1,   8},
-    {ImageFormat::Jpeg, "JPG", "JPEGs", "jpg", "jpeg", 2,     6,    3,      JpegInfo, JpegLoad, JpegSave, 100, 8},
-    {ImageFormat::Tga,  "TGA", "TGAs",  "tga", nullptr, 3,    5,    1,      TgaInfo,  TgaLoad,  TgaSave,  1,   24},
-    {ImageFormat::Pcx,  "PCX", "PCXs",  "pcx", nullptr, 5,    4,    4,      PcxInfo,  PcxLoad,  PcxSave,  0,   8},
+    // format          name   plural   extensions     output probe filter  reader              writer   option bits  quicker load
+    {ImageFormat::Bmp,  "BMP", "BMPs",  "bmp", "dib",  1,     1,    2,      BmpInfo,  BmpLoad,  BmpSave,  0,   8,   BmpLoadStored},
+    {ImageFormat::Gif,  "GIF", "GIFs",  "gif", nullptr, 6,    2,    6,      GifInfo,  GifLoad,  GifSave,  0,   8,   nullptr},
+    {ImageFormat::Tiff, "TIF", "TIFs",  "tif", "tiff", 4,     3,    5,      TiffInfo, TiffLoad, TiffSave, 1,   8,   nullptr},
+    {ImageFormat::Jpeg, "JPG", "JPEGs", "jpg", "jpeg", 2,     6,    3,      JpegInfo, JpegLoad, JpegSave, 100, 8,   nullptr},
+    {ImageFormat::Tga,  "TGA", "TGAs",  "tga", nullptr, 3,    5,    1,      TgaInfo,  TgaLoad,  TgaSave,  1,   24,  nullptr},
+    {ImageFormat::Pcx,  "PCX", "PCXs",  "pcx", nullptr, 5,    4,    4,      PcxInfo,  PcxLoad,  PcxSave,  0,   8,   nullptr},
 };
 
 bool SameIgnoringCase(const std::string& given, const char* known) {

@@ -40,6 +40,9 @@ struct PictureFormat {
   ImageStatus (*save)(const std::string& path, const Image& image, int option);
   int saveOption;  // the SaveImage option the tools write the format with
   int savedBits;   // 8 or 24: the depth the tools hand the writer
+  // A quicker load, or null: true when the file's pixels lay as the image keeps them and were
+  // read straight into it; false leaves the file to `load`.
+  bool (*loadStored)(const std::string& path, Image& image);
 
   bool Read() const { return info != nullptr && load != nullptr; }
   bool Written() const { return save != nullptr; }

@@ -308,6 +308,54 @@ TEST(ImageLayer, UncompressedIndexRowsDecodeAtEveryDepth) {
   }
 }
 
+// 8-bit bottom-up files, which are read straight into the image: the whole pixel block (the
+// rows' padding zero), the palette and its count as the general load gives them; a file cut short
+// is refused as before, and one narrower than the image still fills its left part.
+TEST(ImageLayer, EightBitBitmapsFillTheWholeImage) {
+  ScratchDirectory dir;
+  struct Case {
+    int32_t width, height;
+    uint32_t colours;
+  };
+  for (const Case& c : {Case{4, 3, 256}, Case{13, 7, 256}, Case{13, 5, 3}, Case{640, 4, 200}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " + std::to_string(c.colours) + " colours");
+    const size_t stride = (size_t(c.width) + 3) & ~size_t{3};
+    std::vector<uint8_t> palette, data(stride * size_t(c.height), 0xA5);  // padding that must not show
+    Image expected;
+    ASSERT_EQ(AllocateImage(expected, c.width, c.height, 8), ImageStatus::Ok);
+    for (uint32_t i = 0; i < c.colours; ++i) {
+      palette.insert(palette.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), 0});
+      std::memcpy(&expected.palette[i * 4], &palette[i * 4], 3);
+    }
+    expected.coloursUsed = int32_t(c.colours);
+    for (int32_t stored = 0; stored < c.height; ++stored) {
+      for (int32_t x = 0; x < c.width; ++x) {
+        data[stride * size_t(stored) + size_t(x)] = uint8_t((x * 5 + stored * 11) % c.colours);
+        expected.RowFromTop(c.height - 1 - stored)[x] = uint8_t((x * 5 + stored * 11) % c.colours);
+      }
+    }
+    const std::string path = dir / "eight.bmp";
+    WriteBytes(path, BitmapFile(c.width, c.height, 8, 0, palette, data));
+    Image image;
+    ASSERT_EQ(AllocateImage(image, c.width, c.height, 8), ImageStatus::Ok);
+    std::fill(image.pixels.begin(), image.pixels.end(), 0x5A);
+    ASSERT_EQ(LoadImage(ImageFormat::Bmp, path, image), ImageStatus::Ok);
+    EXPECT_EQ(image.pixels, expected.pixels);
+    EXPECT_EQ(image.palette, expected.palette);
+    EXPECT_EQ(image.coloursUsed, expected.coloursUsed);
+
+    Image wider;
+    ASSERT_EQ(AllocateImage(wider, c.width + 4, c.height, 8), ImageStatus::Ok);
+    ASSERT_EQ(LoadImage(ImageFormat::Bmp, path, wider), ImageStatus::Ok);
+    EXPECT_EQ(wider.RowFromTop(c.height - 1)[c.width - 1], expected.RowFromTop(c.height - 1)[c.width - 1]);
+
+    std::vector<uint8_t> cut = BitmapFile(c.width, c.height, 8, 0, palette, data);
+    cut.pop_back();
+    WriteBytes(path, cut);
+    EXPECT_EQ(LoadImage(ImageFormat::Bmp, path, image), ImageStatus::Corrupt);
+  }
+}
+
 TEST(ImageLayer, DamagedAndOversizedFilesAreRefused) {
   ScratchDirectory dir;
   Image paletted = MakePaletted(40, 30);
