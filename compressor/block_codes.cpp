@@ -1,5 +1,6 @@
 #include "compressor/block_codes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace compressor {
@@ -20,6 +21,22 @@ void ToBlockCodes(const std::vector<uint32_t>& values, const uint8_t* frameBlock
         break;
       case playback::FullBlock: std::memcpy(code.pixels, frameBlocks + i * kBlockPixels, kBlockPixels); break;
     }
+  }
+}
+
+void GatherFullBlocks(const std::vector<uint32_t>& values, const uint8_t* frame, size_t pitch, uint32_t width,
+                      uint32_t height, bool everyOtherRow, uint8_t* frameBlocks) {
+  const size_t full = static_cast<size_t>(std::count(values.begin(), values.end(), kFullValue));
+  if (full > values.size() / 4) {
+    GatherBlocks(frame, pitch, width, height, everyOtherRow, frameBlocks);
+    return;
+  }
+  const size_t rowStep = everyOtherRow ? 2 * pitch : pitch, blocksPerRow = width / 4;
+  const size_t count = std::min(values.size(), blocksPerRow * (height / 4));
+  for (size_t i = 0; i < count; ++i) {
+    if (values[i] != kFullValue) continue;
+    const uint8_t* top = frame + (i / blocksPerRow) * 4 * rowStep + (i % blocksPerRow) * 4;
+    for (size_t r = 0; r < 4; ++r) std::memcpy(frameBlocks + i * kBlockPixels + 4 * r, top + r * rowStep, 4);
   }
 }
 

@@ -15,6 +15,12 @@ namespace compressor {
 void ToBlockCodes(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
                   std::vector<playback::BlockCode>& codes);
 
+// GatherBlocks (see block_analysis.h) for what ToBlockCodes reads: the blocks whose values are
+// full. The other blocks' bytes are left as they were; on a frame that is mostly full blocks
+// every block is gathered, which is quicker then.
+void GatherFullBlocks(const std::vector<uint32_t>& values, const uint8_t* frame, size_t pitch, uint32_t width,
+                      uint32_t height, bool everyOtherRow, uint8_t* frameBlocks);
+
 // Counts every coded frame's symbols into the trees, forgetting the recent values after each
 // frame as the writer does.
 class TreeSymbolCounter : public FrameSymbolCounter {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "compressor/block_codes.h"
 #include "compressor/serial_jobs.h"
 #include "compressor/key_frames.h"
 #include "compressor/pass_workers.h"
@@ -174,12 +175,12 @@ class CodedFrames {
     }
     f.paletteChanged = fetched.paletteChanged;
     if (f.paletteChanged) std::memcpy(f.palette, input_.Palette(), sizeof f.palette);
-    GatherBlocks(input_.Pixels(), input_.Pitch(), settings_.width, settings_.height,
-                 settings_.heightScaling != 0, f.blocks.data());
     if (!ReadBlockRecords(blockFile_, blockCount_, f.values)) {
       f.status = toolsupport::Status::Error(kRecordsMessage);
       return;
     }
+    GatherFullBlocks(f.values, input_.Pixels(), input_.Pitch(), settings_.width, settings_.height,
+                     settings_.heightScaling != 0, f.blocks.data());
     inputFailed_ = false;
   }
 

@@ -99,5 +99,34 @@ TEST(TreeSymbolCounter, CountedFramesCodeAndDecodeToThePicturesThePassRebuilt) {
   for (size_t n : kinds) EXPECT_GT(n, 0u);
 }
 
+// The second pass gathers the full blocks alone: they come out as GatherBlocks gives them,
+// with few of them or many, with rows taken in turn or every other one; the rest stay as they were.
+TEST(GatherFullBlocks, FullBlocksComeOutAsGatherBlocksGivesThem) {
+  const uint32_t width = 36, height = 12;
+  const size_t pitch = 40, count = size_t{width / 4} * (height / 4);
+  std::vector<uint8_t> picture(pitch * 2 * height);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 13 + i / 7);
+  for (const size_t everyNth : {size_t{1}, size_t{2}, size_t{7}}) {
+    for (const bool everyOther : {false, true}) {
+      SCOPED_TRACE("every " + std::to_string(everyNth) + (everyOther ? ", every other row" : ""));
+      std::vector<uint32_t> values(count, kUnchangedValue);
+      for (size_t i = 0; i < count; i += everyNth) values[i] = kFullValue;
+      std::vector<uint8_t> all(count * kBlockPixels), full(count * kBlockPixels, 0xEE);
+      GatherBlocks(picture.data(), pitch, width, height, everyOther, all.data());
+      GatherFullBlocks(values, picture.data(), pitch, width, height, everyOther, full.data());
+      for (size_t i = 0; i < count; ++i) {
+        const auto block = [i](const std::vector<uint8_t>& blocks) {
+          return std::vector<uint8_t>(blocks.begin() + i * kBlockPixels, blocks.begin() + (i + 1) * kBlockPixels);
+        };
+        if (values[i] == kFullValue) {
+          EXPECT_EQ(block(full), block(all)) << "block " << i;
+        } else if (everyNth > 4) {  // few full blocks: the others are not touched
+          EXPECT_EQ(block(full), std::vector<uint8_t>(kBlockPixels, 0xEE)) << "block " << i;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace compressor
