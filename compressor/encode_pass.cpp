@@ -171,13 +171,7 @@ bool FrameEncoder::FitToRate(int64_t target) {
     bytesPerSecond = *bytes;
   }
   report_.budget = FrameBudget(bytesPerSecond, period_, settings_.soundBytesPerFrame);
-  ThresholdChoice choice = SearchThreshold(current_->analysis.scores, report_.budget,
-                                           [this](size_t pieces, const std::function<void(size_t)>& work) {
-                                             toolsupport::WorkerPool& pool = workers_.Pool();
-                                             if (pool.Threads() < 2) return false;
-                                             return pool.Wait(pool.Submit(pieces, [&](size_t piece, unsigned) { work(piece); },
-                                                                          toolsupport::WorkerPool::Place::Ahead));
-                                           });
+  ThresholdChoice choice = SearchThreshold(current_->analysis.scores, report_.budget);
   report_.threshold = choice.threshold;
   report_.estimatedSize = choice.size;
   return true;

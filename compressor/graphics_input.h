@@ -35,8 +35,6 @@ class GraphicsSourceInput : public EncoderInput {
 
   // Keeps the frames of the next `reads` reads while they take at most `budget` bytes.
   void KeepFrames(uint64_t reads, uint64_t budget);
-  // Bytes the frames kept take.
-  uint64_t KeptBytes() const { return kept_.BytesHeld(); }
   // From here on the frames kept are given again in the order they were read, and rewinding
   // leaves that order alone: the pass makes the same calls as the one that read them. False,
   // the input being read again, when not every frame of that pass was kept.

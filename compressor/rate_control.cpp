@@ -1,7 +1,6 @@
 #include "compressor/rate_control.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <optional>
@@ -255,10 +254,6 @@ struct ErrorSpread {
     least = std::min(least, error);
     largest = std::max(largest, error);
   }
-  void Join(const ErrorSpread& other) {
-    least = std::min(least, other.least);
-    largest = std::max(largest, other.largest);
-  }
 };
 
 // Writes the entries of `from` for thresholds from low to high into `to` (which may be `from`
@@ -348,53 +343,18 @@ uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
   return state.size + MorePieces(state.runKey, state.runLength);
 }
 
-// The first narrowing over every block, in pieces: each piece narrows its blocks into its own
-// stretch of `to`, and the stretches are joined as one pass over all the blocks makes them
-// (entries alike on both sides of a cut become one). False when the pieces did not all run.
-bool NarrowInPieces(const std::vector<BlockScore>& scores, ScoreRun* to, size_t most, ErrorSpread& spread,
-                    size_t& entries, const PieceRunner& inPieces) {
-  constexpr size_t kPieces = 8, kLeastPieceBlocks = 512;
-  const size_t count = scores.size();
-  if (!inPieces || count < kPieces * kLeastPieceBlocks) return false;
-  std::array<size_t, kPieces> made{};
-  std::array<ErrorSpread, kPieces> spreads{};
-  auto start = [count](size_t piece) { return count * piece / kPieces; };
-  if (!inPieces(kPieces, [&](size_t piece) {
-        made[piece] = Narrow(scores.data() + start(piece), start(piece + 1) - start(piece), 0, kMaxThreshold,
-                             to + start(piece), most, spreads[piece]);
-      })) {
-    return false;
-  }
-  size_t n = 0;
-  spread = {};
-  for (size_t piece = 0; piece < kPieces; ++piece) {
-    spread.Join(spreads[piece]);
-    if (made[piece] > most) {
-      n = made[piece];  // too many entries: which ones no longer matters
-      break;
-    }
-    for (size_t j = 0; j < made[piece]; ++j) {
-      AppendEntry(to, n, to[start(piece) + j]);  // n <= start(piece) + j: nothing unread is written
-    }
-    if (n > most) break;
-  }
-  entries = n;
-  return true;
-}
-
 }  // namespace
 
-ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget, const PieceRunner& inPieces) {
+ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget) {
   // The blocks as entries for what is left of the search, when they are far fewer than the
   // blocks; else the blocks themselves are estimated, eight at a time.
   thread_local std::vector<ScoreRun> runs;
   runs.resize(scores.size());
   const size_t most = scores.size() / 4;
   ErrorSpread spread;
-  size_t entries = 0;
-  if (!NarrowInPieces(scores, runs.data(), most, spread, entries, inPieces)) {
-    entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most, spread);
-  }
+  // On one thread: on a busy frame the narrowing stops once the entries pass a quarter of the
+  // blocks, which pieces of the frame narrowed apart cannot know.
+  size_t entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most, spread);
   const bool fewRuns = entries <= most;
   // Every threshold from the largest error within the search's range up codes the frame alike:
   // the frame's size there is estimated once. The entries code as the blocks do, so theirs do.

@@ -2,7 +2,6 @@
 // Choosing the error threshold that fits a frame into its size budget.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "compressor/block_analysis.h"
@@ -28,15 +27,9 @@ struct ThresholdChoice {
   bool fits = false;   // size <= budget
 };
 
-// Runs work(piece) for pieces 0 to pieces - 1, on threads or not, and returns once all have
-// run: false when they could not all run.
-using PieceRunner = std::function<bool(size_t pieces, const std::function<void(size_t piece)>& work)>;
-
 // Binary search over 0 to kMaxThreshold: the probed threshold of largest size within the
-// budget, or, when none fits, the probed one of smallest size. Given a runner, the search's first
-// pass over every block runs in pieces on it; the choice is the same either way.
-ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget,
-                                const PieceRunner& inPieces = {});
+// budget, or, when none fits, the probed one of smallest size.
+ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget);
 
 // Blocks that could not stay unchanged within the threshold.
 uint32_t CountChangedBlocks(const std::vector<BlockScore>& scores, uint32_t threshold);

@@ -135,17 +135,11 @@ TEST(SearchThreshold, ChoosesAsAPlainBinarySearch) {
     for (int64_t budget : {int64_t{0}, static_cast<int64_t>(coarsest), static_cast<int64_t>(finest),
                            static_cast<int64_t>(coarsest + next() % (finest - coarsest + 1)),
                            static_cast<int64_t>(coarsest + (finest - coarsest) / 3)}) {
-      // The first pass in pieces (run here backwards, as threads may finish them) chooses alike.
-      const PieceRunner backwards = [](size_t pieces, const std::function<void(size_t)>& work) {
-        for (size_t piece = pieces; piece-- > 0;) work(piece);
-        return true;
-      };
       const ThresholdChoice expected = SearchByEstimates(scores, budget);
-      for (const ThresholdChoice& found : {SearchThreshold(scores, budget), SearchThreshold(scores, budget, backwards)}) {
-        ASSERT_EQ(found.threshold, expected.threshold) << "frame " << frame << " budget " << budget;
-        ASSERT_EQ(found.size, expected.size);
-        ASSERT_EQ(found.fits, expected.fits);
-      }
+      const ThresholdChoice found = SearchThreshold(scores, budget);
+      ASSERT_EQ(found.threshold, expected.threshold) << "frame " << frame << " budget " << budget;
+      ASSERT_EQ(found.size, expected.size);
+      ASSERT_EQ(found.fits, expected.fits);
     }
   }
 }

@@ -215,7 +215,6 @@ void ClearPadding(const FlicReader& reader, uint8_t* frame) {
   }
 }
 
-
 }  // namespace
 
 bool OpenFlic(FlicReader& reader, const std::string& name) {
