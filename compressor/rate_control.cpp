@@ -64,6 +64,14 @@ void EstimateBlocks(const BlockScore* scores, size_t count, uint32_t t, RunState
 static_assert(sizeof(BlockScore) == 16 && offsetof(BlockScore, unchanged) == 0 && offsetof(BlockScore, solid) == 4 &&
               offsetof(BlockScore, twoColor) == 8 && offsetof(BlockScore, solidColor) == 12);
 
+// The unchanged errors of four blocks side by side.
+inline __m128i UnchangedOfFour(const BlockScore* scores) {
+  const __m128i* at = reinterpret_cast<const __m128i*>(scores);
+  const __m128i pairs01 = _mm_unpacklo_epi32(_mm_loadu_si128(at), _mm_loadu_si128(at + 1));
+  const __m128i pairs23 = _mm_unpacklo_epi32(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3));
+  return _mm_unpacklo_epi64(pairs01, pairs23);
+}
+
 // Four blocks at a time: their scores transposed into one register per field, the kinds chosen
 // by masks. Lane sums stay below 2^32 for frames of up to 2^28 blocks.
 void EstimateBlocksFourAtATime(const BlockScore* scores, size_t groups, uint32_t t, RunState& state) {
@@ -268,13 +276,8 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
 #if defined(__SSE2__)
     // Blocks that stay as they were, four at a time: their unchanged errors are 0.
     if constexpr (std::is_same_v<Score, BlockScore>) {
-      static_assert(sizeof(BlockScore) == 16 && offsetof(BlockScore, unchanged) == 0);
       if (stillBefore && low == 0 && i + 4 <= count) {
-        const __m128i* at = reinterpret_cast<const __m128i*>(from + i);
-        const __m128i pairs01 = _mm_unpacklo_epi32(_mm_loadu_si128(at), _mm_loadu_si128(at + 1));
-        const __m128i pairs23 = _mm_unpacklo_epi32(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3));
-        const __m128i unchanged = _mm_unpacklo_epi64(pairs01, pairs23);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(unchanged, _mm_setzero_si128())) == 0xFFFF) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(UnchangedOfFour(from + i), _mm_setzero_si128())) == 0xFFFF) {
           to[n - 1].count += 4;
           i += 3;
           continue;
@@ -417,7 +420,22 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
 
 uint32_t CountChangedBlocks(const std::vector<BlockScore>& scores, uint32_t threshold) {
   uint32_t count = 0;
-  for (const BlockScore& s : scores) count += s.unchanged > threshold;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Four blocks at a time (every frame that may keep blocks asks, on the coding thread): their
+  // unchanged errors side by side, compared unsigned through signed compares.
+  const __m128i sign = _mm_set1_epi32(INT32_MIN);
+  const __m128i limit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(threshold)), sign);
+  __m128i over = _mm_setzero_si128();
+  for (; i + 4 <= scores.size(); i += 4) {
+    const __m128i unchanged = _mm_xor_si128(UnchangedOfFour(scores.data() + i), sign);
+    over = _mm_sub_epi32(over, _mm_cmpgt_epi32(unchanged, limit));
+  }
+  alignas(16) uint32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), over);
+  count = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+#endif
+  for (; i < scores.size(); ++i) count += scores[i].unchanged > threshold;
   return count;
 }
 

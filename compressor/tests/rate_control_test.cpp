@@ -200,6 +200,21 @@ TEST(CountChangedBlocks, CountsBlocksThatCannotStayUnchanged) {
                                     Score(11, 0, 0, 0), Score(kNoError, 0, 0, 0)};
   EXPECT_EQ(CountChangedBlocks(scores, 10), 2u);
   EXPECT_EQ(CountChangedBlocks(scores, kMaxThreshold), 1u);
+  // Frames of every length, errors on both sides of thresholds low and high (and past the
+  // largest signed value), against counting one by one.
+  uint32_t seed = 5;
+  for (size_t length : {size_t{0}, size_t{3}, size_t{4}, size_t{61}, size_t{19200}}) {
+    std::vector<BlockScore> many;
+    for (size_t i = 0; i < length; ++i) {
+      seed = seed * 1664525 + 1013904223;
+      many.push_back(Score(seed % 3 == 0 ? kNoError - seed % 2 : seed % 5 == 0 ? 0x80000000u + seed % 7 : seed % 300, 0, 0, 0));
+    }
+    for (uint32_t threshold : {0u, 10u, 150u, kMaxThreshold, 0x80000003u}) {
+      uint32_t expected = 0;
+      for (const BlockScore& s : many) expected += s.unchanged > threshold;
+      EXPECT_EQ(CountChangedBlocks(many, threshold), expected) << length << " blocks, threshold " << threshold;
+    }
+  }
 }
 
 TEST(DataRate, ErrorTargetsMapToTheThresholdTable) {
