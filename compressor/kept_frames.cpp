@@ -11,8 +11,8 @@ namespace {
 // still picture changes little, large enough that comparing costs little next to copying.
 constexpr size_t kPieceBytes = 64;
 
-// Memory for the changes is mapped in stores of this size (with large pages where the system has
-// them); the system hands out only what is written.
+// Memory for the changes is taken in stores of this size; the system hands out only the pages
+// written.
 constexpr size_t kStoreBytes = size_t{16} << 20;
 
 bool PieceDiffers(const uint8_t* a, const uint8_t* b, size_t bytes) {

@@ -1,10 +1,6 @@
 // Windows bitmap files: core and info headers, 1/4/8/16/24/32 bits, RLE8 and RLE4,
 // bit-field masks, bottom-up and top-down rows.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/image/image_codec.h"
@@ -221,38 +217,24 @@ ImageStatus BmpLoad(const std::string& path, Picture& picture) {
 
 bool BmpLoadStored(const std::string& path, Image& image) {
   if (image.bitsPerPixel != 8) return false;
-  const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (handle < 0) return false;
-  // The file's size and all that may come before its pixels: the headers and a full palette.
-  struct stat about {};
-  std::vector<uint8_t> head(14 + 124 + 12 + 256 * 4);
-  const bool read = fstat(handle, &about) == 0 && S_ISREG(about.st_mode);
-  const ssize_t got = read ? pread(handle, head.data(), head.size(), 0) : -1;
+  const PictureFile file(path);
+  if (!file.IsOpen()) return false;
+  // All that may come before the pixels: the headers and a full palette.
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.Size(), 14 + 124 + 12 + 256 * 4)));
   BmpHeader header;
-  bool stored = got > 0;
-  if (stored) {
-    head.resize(static_cast<size_t>(got));
-    const uint64_t fileSize = static_cast<uint64_t>(about.st_size);
-    stored = ParseHeader(head, fileSize, header) == ImageStatus::Ok && header.bits == 8 &&
-             header.compression == kRgb && !header.topDown && header.width == image.width &&
-             header.height == image.height;
-    const uint64_t rowBytes = (static_cast<uint64_t>(header.width) + 3) & ~uint64_t{3};
-    const uint64_t pixelBytes = rowBytes * static_cast<uint64_t>(header.height);
-    stored = stored && rowBytes == static_cast<uint64_t>(image.pitch) &&
-             header.paletteOffset + uint64_t{header.paletteCount} * header.paletteEntrySize <= head.size() &&
-             header.pixelOffset + pixelBytes <= fileSize && pixelBytes == image.pixels.size();
-    // Rows stored bottom-up at the image's pitch are the image's own rows.
-    size_t done = 0;
-    while (stored && done < pixelBytes) {
-      const ssize_t n = pread(handle, image.pixels.data() + done, pixelBytes - done,
-                              static_cast<off_t>(header.pixelOffset + done));
-      if (n < 0 && errno == EINTR) continue;
-      stored = n > 0;
-      if (stored) done += static_cast<size_t>(n);
-    }
+  if (head.empty() || !file.ReadAt(0, head.data(), head.size()) ||
+      ParseHeader(head, file.Size(), header) != ImageStatus::Ok) {
+    return false;
   }
-  close(handle);
-  if (!stored) return false;
+  // Rows stored bottom-up at the image's pitch are the image's own rows.
+  const uint64_t rowBytes = (static_cast<uint64_t>(header.width) + 3) & ~uint64_t{3};
+  const uint64_t pixelBytes = rowBytes * static_cast<uint64_t>(header.height);
+  const bool stored = header.bits == 8 && header.compression == kRgb && !header.topDown &&
+                      header.width == image.width && header.height == image.height &&
+                      rowBytes == static_cast<uint64_t>(image.pitch) && pixelBytes == image.pixels.size() &&
+                      header.paletteOffset + uint64_t{header.paletteCount} * header.paletteEntrySize <= head.size() &&
+                      header.pixelOffset + pixelBytes <= file.Size();
+  if (!stored || !file.ReadAt(header.pixelOffset, image.pixels.data(), image.pixels.size())) return false;
   image.palette.fill(0);
   for (uint32_t i = 0; i < header.paletteCount; ++i) {
     std::memcpy(&image.palette[i * 4], &head[header.paletteOffset + i * header.paletteEntrySize], 3);

@@ -30,6 +30,25 @@ bool SizeAcceptable(int64_t width, int64_t height, int32_t bitsPerPixel);
 // The size a header announces that is past the limits, kept for the message that refuses it.
 void AnnounceSize(ImageInfo& info, int64_t width, int64_t height);
 
+// A picture file open for reading, read at given offsets: a regular file alone, opened without
+// waiting on a pipe. Closed when it goes.
+class PictureFile {
+ public:
+  explicit PictureFile(const std::string& path);
+  ~PictureFile();
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+
+  bool IsOpen() const { return handle_ >= 0; }
+  uint64_t Size() const { return size_; }
+  // Reads count bytes from offset on: false when fewer could be read.
+  bool ReadAt(uint64_t offset, uint8_t* destination, size_t count) const;
+
+ private:
+  int handle_ = -1;
+  uint64_t size_ = 0;
+};
+
 // The whole file, or its first `limit` bytes. Also gives the file's size.
 ImageStatus ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, uint64_t& fileSize,
                           uint64_t limit = UINT64_MAX);

@@ -17,32 +17,40 @@ struct FileCloser {
 
 }  // namespace
 
-ImageStatus ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, uint64_t& fileSize,
-                          uint64_t limit) {
-  // Opened without waiting on a pipe, and taken only as a regular file: its size is known.
-  const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (handle < 0) return ImageStatus::CannotOpen;
+PictureFile::PictureFile(const std::string& path) {
+  handle_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat about {};
-  if (fstat(handle, &about) != 0 || !S_ISREG(about.st_mode)) {
-    close(handle);
-    return ImageStatus::CannotOpen;
+  if (handle_ >= 0 && (fstat(handle_, &about) != 0 || !S_ISREG(about.st_mode))) {
+    close(handle_);
+    handle_ = -1;
   }
-  fileSize = static_cast<uint64_t>(about.st_size);
-  const uint64_t wanted = fileSize < limit ? fileSize : limit;
-  if (wanted > kMaxImageBytes * 2) {
-    close(handle);
-    return ImageStatus::OutOfMemory;
-  }
-  bytes.resize(static_cast<size_t>(wanted));
+  if (handle_ >= 0) size_ = static_cast<uint64_t>(about.st_size);
+}
+
+PictureFile::~PictureFile() {
+  if (handle_ >= 0) close(handle_);
+}
+
+bool PictureFile::ReadAt(uint64_t offset, uint8_t* destination, size_t count) const {
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pread(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+  while (handle_ >= 0 && done < count) {
+    const ssize_t n = pread(handle_, destination + done, count - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  close(handle);
-  return done == bytes.size() ? ImageStatus::Ok : ImageStatus::CannotOpen;
+  return done == count;
+}
+
+ImageStatus ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, uint64_t& fileSize,
+                          uint64_t limit) {
+  const PictureFile file(path);
+  if (!file.IsOpen()) return ImageStatus::CannotOpen;
+  fileSize = file.Size();
+  const uint64_t wanted = fileSize < limit ? fileSize : limit;
+  if (wanted > kMaxImageBytes * 2) return ImageStatus::OutOfMemory;
+  bytes.resize(static_cast<size_t>(wanted));
+  return file.ReadAt(0, bytes.data(), bytes.size()) ? ImageStatus::Ok : ImageStatus::CannotOpen;
 }
 
 ImageStatus WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
