@@ -9,9 +9,11 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/image/image_codec.h"
 #include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 
@@ -353,6 +355,26 @@ TEST(ImageLayer, EightBitBitmapsFillTheWholeImage) {
     cut.pop_back();
     WriteBytes(path, cut);
     EXPECT_EQ(LoadImage(ImageFormat::Bmp, path, image), ImageStatus::Corrupt);
+  }
+}
+
+// The format readers' own file reading (beneath the layer's check of the name) takes regular
+// files alone: a pipe nobody writes, a folder and a missing name are refused at once.
+TEST(ImageLayer, FormatReadersRefuseWhatIsNoRegularFile) {
+  ScratchDirectory dir;
+  const std::string pipe = dir / "pipe.bmp", folder = dir / "folder.bmp";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  for (const std::string& path : {pipe, folder, dir / "missing.bmp"}) {
+    SCOPED_TRACE(path);
+    std::vector<uint8_t> bytes;
+    uint64_t size = 0;
+    EXPECT_EQ(image_codec::ReadFileBytes(path, bytes, size), ImageStatus::CannotOpen);
+    ImageInfo info;
+    EXPECT_EQ(image_codec::BmpInfo(path, info), ImageStatus::CannotOpen);
+    Image image;
+    ASSERT_EQ(AllocateImage(image, 4, 4, 8), ImageStatus::Ok);
+    EXPECT_FALSE(image_codec::BmpLoadStored(path, image));
   }
 }
 
