@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,6 +62,8 @@ struct CompressorRun {
   BufferedFile blockFile{kFileBuffer};
   toolsupport::OutputFile hintFileGuard;   // the hint file, when /K asks to delete it
   std::unique_ptr<toolsupport::SoundTrackEncoder> track;
+  // The coding trees' tables (a few megabytes to clear) are made while the input is measured.
+  std::future<std::unique_ptr<VideoTrees>> trees;
 
   EncoderSettings settings;
   FrameHints hints;
@@ -152,7 +155,8 @@ Status RunPasses(CompressorRun& run) {
   std::unique_ptr<GraphicsOutputFrames> frames;
   if (run.pictures) frames = std::make_unique<GraphicsOutputFrames>(*run.pictures);
   BufferedBlockFile blockFile(run.blockFile);
-  VideoTrees trees;
+  const std::unique_ptr<VideoTrees> made = run.trees.get();
+  VideoTrees& trees = *made;
   toolsupport::WorkerPool workers(toolsupport::WorkerThreadCount());
   // The pictures of a list or series load ahead on the helpers; that ends before they go.
   struct ReadingAhead {
@@ -227,6 +231,7 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
   }
   if (!read.ok()) return read;
 
+  run.trees = std::async(std::launch::async | std::launch::deferred, [] { return std::make_unique<VideoTrees>(); });
   toolsupport::Result<std::unique_ptr<toolsupport::GraphicsSource>> opened =
       toolsupport::OpenGraphicsInput(toolsupport::StatusProgress(), "Analyzing", run.graphics, run.inputName);
   if (!opened.ok()) return opened.status();
