@@ -30,6 +30,7 @@
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
 #include "platform/system/scratch_file.h"
+#include "platform/system/stop_signals.h"
 #include "toolsupport/threads/worker_pool.h"
 
 namespace compressor {
@@ -231,7 +232,12 @@ Status Compress(const std::string& commandText, CompressorRun& run) {
   }
   if (!read.ok()) return read;
 
-  run.trees = std::async(std::launch::async | std::launch::deferred, [] { return std::make_unique<VideoTrees>(); });
+  {
+    // The thread starts with the stop signals held back, as the helpers do: they keep going to
+    // the program's thread, whose waits they cut short.
+    const platform::StopSignalHold hold;
+    run.trees = std::async(std::launch::async | std::launch::deferred, [] { return std::make_unique<VideoTrees>(); });
+  }
   toolsupport::Result<std::unique_ptr<toolsupport::GraphicsSource>> opened =
       toolsupport::OpenGraphicsInput(toolsupport::StatusProgress(), "Analyzing", run.graphics, run.inputName);
   if (!opened.ok()) return opened.status();
