@@ -1,6 +1,5 @@
 #include "compressor/graphics_input.h"
 
-#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -53,7 +52,7 @@ toolsupport::Status GraphicsSourceInput::NextFrame() {
   toolsupport::Status read = toolsupport::NextGraphicsFrame(source_);
   if (keepReads_ > 0) {
     --keepReads_;
-    // (A frame of another size than the first cannot take a slot: nothing more is kept.)
+    // (A frame of another size than the first cannot be kept: nothing more is.)
     if (read.ok() && source_.outputFrame.size() == kept_.FrameBytes() &&
         kept_.Add(source_.outputFrame.data(), source_.outputPalette, FrameDataSize(), source_.currentFrame)) {
       keptAll_ = keepReads_ == 0;
