@@ -15,9 +15,11 @@ constexpr size_t kMostBlockPieces = 8;
 
 }  // namespace
 
+size_t BlockPieces(const toolsupport::WorkerPool& pool) { return std::min<size_t>(pool.Threads(), kMostBlockPieces); }
+
 bool OverBlocks(toolsupport::WorkerPool& pool, size_t count, const BlockWork& work,
                 const toolsupport::WorkerPool::StopQuery& stop) {
-  const size_t pieces = std::min<size_t>(pool.Threads(), kMostBlockPieces);
+  const size_t pieces = BlockPieces(pool);
   if (pieces < 2) {
     work(0, count);
     return true;

@@ -34,6 +34,8 @@ using BlockWork = std::function<void(size_t first, size_t end)>;
 // stopped the pool first.
 bool OverBlocks(toolsupport::WorkerPool& pool, size_t count, const BlockWork& work,
                 const toolsupport::WorkerPool::StopQuery& stop = {});
+// The pieces OverBlocks cuts the blocks into, at most.
+size_t BlockPieces(const toolsupport::WorkerPool& pool);
 
 class ContentAnalyser {
  public:

@@ -95,7 +95,11 @@ bool FrameEncoder::Start() {
 // frames are coded, and reads are queued further still, so that reading goes on meanwhile.
 void FrameEncoder::ReadAhead(uint32_t f) {
   while (!readEnded_ && nextQueued_ < settings_.frames && nextQueued_ - f < workers_.ReadsAhead()) StartRead(nextQueued_++);
-  while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - f < workers_.FramesAhead()) ReadNext();
+  // Only the frame coded now is waited for; frames after it start scoring once read.
+  while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - f < workers_.FramesAhead() &&
+         (nextRead_ == f || reader_.OldestDone())) {
+    ReadNext();
+  }
 }
 
 void FrameEncoder::ReadNext() {
@@ -156,7 +160,7 @@ void FrameEncoder::ReadInto(ReadFrame& frame) {
   inputFailed_ = false;
 }
 
-bool FrameEncoder::FitToRate(int64_t target) {
+bool FrameEncoder::FitToRate(int64_t target, NarrowedBlocks* narrowed) {
   report_.target = target;
   report_.estimatedSize = 0;
   report_.budget = -1;
@@ -171,7 +175,9 @@ bool FrameEncoder::FitToRate(int64_t target) {
     bytesPerSecond = *bytes;
   }
   report_.budget = FrameBudget(bytesPerSecond, period_, settings_.soundBytesPerFrame);
-  ThresholdChoice choice = SearchThreshold(current_->analysis.scores, report_.budget);
+  const std::vector<BlockScore>& scores = current_->analysis.scores;
+  const ThresholdChoice choice =
+      narrowed ? SearchThreshold(scores, report_.budget, *narrowed) : SearchThreshold(scores, report_.budget);
   report_.threshold = choice.threshold;
   report_.estimatedSize = choice.size;
   return true;
@@ -207,17 +213,21 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
     return Fail(ports_.output->FailureText());
   }
 
-  // The unchanged scores are taken in the pieces that take the repeated blocks' scores.
+  // The unchanged scores are taken in the pieces that take the repeated blocks' scores, and the
+  // rate search's first pass over them follows in the same pieces.
+  const int64_t target = hints_.TargetFor(f, key, settings_.keyTarget, settings_.regularTarget);
+  const bool searches = !IsErrorTarget(target);
+  if (searches) narrowed_.Begin(blockCount_, BlockPieces(workers_.Pool()));
   const uint8_t* previous = key ? nullptr : decoded_.data();
   const bool scored = analyser_.Finish(frame.job, frame, [this] { return ports_.progress.Cancelled(); },
                                        [&](size_t first, size_t end) {
                                          ScoreUnchanged(frame.blocks.data(), previous, first, end, distance_,
                                                         frame.analysis);
+                                         if (searches) narrowed_.Narrow(frame.analysis.scores, first, end);
                                        });
   frame.job = nullptr;
   if (!scored) return false;
-  int64_t target = hints_.TargetFor(f, key, settings_.keyTarget, settings_.regularTarget);
-  if (!FitToRate(target)) return false;
+  if (!FitToRate(target, &narrowed_)) return false;
 
   if (!key) {
     // Too much changed: code the frame as a key frame, at the key frames' rate.
@@ -230,7 +240,7 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
       ports_.progress.Show(toolsupport::ProgressKind::StatusNow, text);
       ForbidUnchanged(frame.analysis);
       schedule_.MakeKey(f, hints_);
-      if (!FitToRate(hints_.TargetFor(f, true, settings_.keyTarget, settings_.regularTarget))) {
+      if (!FitToRate(hints_.TargetFor(f, true, settings_.keyTarget, settings_.regularTarget), nullptr)) {
         return false;
       }
       report_.key = report_.autoKey = true;

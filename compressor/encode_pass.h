@@ -148,7 +148,8 @@ class FrameEncoder {
   void ReadNext();
   void StartRead(uint32_t number);
   void ReadInto(ReadFrame& frame);
-  bool FitToRate(int64_t target);
+  // Narrowed: the current frame's blocks narrowed for the search as they were scored, if so.
+  bool FitToRate(int64_t target, NarrowedBlocks* narrowed);
   bool Deliver();
   bool FinishOldestRecords();
   void Recycle(std::unique_ptr<ReadFrame>& frame);
@@ -161,6 +162,7 @@ class FrameEncoder {
   FrameFetcher fetcher_;
   KeyFrameSchedule schedule_;
   ColorDistanceTable distance_;
+  NarrowedBlocks narrowed_;
   size_t blockCount_;
   int64_t period_;
   std::deque<std::unique_ptr<ReadFrame>> ahead_;  // read, not yet coded, in frame order

@@ -1,8 +1,10 @@
 #include "compressor/rate_control.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -264,14 +266,21 @@ struct ErrorSpread {
   }
 };
 
-// Writes the entries of `from` for thresholds from low to high into `to` (which may be `from`
-// itself); returns how many there are, or stops past `most` of them and returns more.
-template <class Score>
-size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, ScoreRun* to, size_t most,
-              ErrorSpread& spread) {
+// Where a narrowing stands: its entries so far, and what they hold.
+struct NarrowState {
   size_t n = 0;
-  spread = {};
+  ErrorSpread spread;
   bool stillBefore = false;  // the last entry is of blocks unchanged at every threshold left
+};
+
+// Adds the entries of `from` for thresholds from low to high to those of the state in `to`
+// (which may be `from` itself, from entry n on); stops once they are past `most`.
+template <class Score>
+void NarrowOn(const Score* from, size_t count, uint32_t low, uint32_t high, ScoreRun* to, size_t most,
+              NarrowState& state) {
+  size_t n = state.n;
+  ErrorSpread& spread = state.spread;
+  bool stillBefore = state.stillBefore;
   for (size_t i = 0; i < count && n <= most; ++i) {
 #if defined(__SSE2__)
     // Blocks that stay as they were, four at a time: their unchanged errors are 0.
@@ -312,7 +321,19 @@ size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, Scor
     r.count = blocks;
     AppendEntry(to, n, r);
   }
-  return n;
+  state.n = n;
+  state.stillBefore = stillBefore;
+}
+
+// Writes the entries of `from` for thresholds from low to high into `to` (which may be `from`
+// itself); returns how many there are, or stops past `most` of them and returns more.
+template <class Score>
+size_t Narrow(const Score* from, size_t count, uint32_t low, uint32_t high, ScoreRun* to, size_t most,
+              ErrorSpread& spread) {
+  NarrowState state;
+  NarrowOn(from, count, low, high, to, most, state);
+  spread = state.spread;
+  return state.n;
 }
 
 // The largest error of the search's range.
@@ -346,22 +367,17 @@ uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
   return state.size + MorePieces(state.runKey, state.runLength);
 }
 
-}  // namespace
+// The blocks as entries for what is left of the search, when there are at most this many.
+size_t MostEntries(size_t blocks) { return blocks / 4; }
 
-ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget) {
-  // The blocks as entries for what is left of the search, when they are far fewer than the
-  // blocks; else the blocks themselves are estimated, eight at a time.
-  thread_local std::vector<ScoreRun> runs;
-  runs.resize(scores.size());
-  const size_t most = scores.size() / 4;
-  ErrorSpread spread;
-  // On one thread: on a busy frame the narrowing stops once the entries pass a quarter of the
-  // blocks, which pieces of the frame narrowed apart cannot know.
-  size_t entries = Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), most, spread);
-  const bool fewRuns = entries <= most;
+// The search once the first narrowing made `entries` entries in `runs` (past MostEntries: the
+// blocks themselves are estimated, eight at a time).
+ThresholdChoice SearchFrom(const std::vector<BlockScore>& scores, int64_t budget, ScoreRun* runs, size_t entries,
+                           ErrorSpread spread) {
+  const bool fewRuns = entries <= MostEntries(scores.size());
   // Every threshold from the largest error within the search's range up codes the frame alike:
   // the frame's size there is estimated once. The entries code as the blocks do, so theirs do.
-  const uint32_t ceiling = fewRuns ? Ceiling(runs.data(), entries) : Ceiling(scores.data(), scores.size());
+  const uint32_t ceiling = fewRuns ? Ceiling(runs, entries) : Ceiling(scores.data(), scores.size());
   // The sizes at low - 1 and high + 1, once probed: where no error lies between a threshold and
   // one of them, the frame codes alike at both.
   std::optional<uint64_t> sizeFromCeiling, sizeBelow, sizeAbove;
@@ -370,7 +386,7 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
   int64_t low = 0, high = kMaxThreshold;
   while (low <= high) {
     uint32_t t = static_cast<uint32_t>(low + (high - low) / 2);
-    auto estimate = [&](uint32_t at) { return fewRuns ? EstimateRuns(runs.data(), entries, at) : EstimateFrameSize(scores, at); };
+    auto estimate = [&](uint32_t at) { return fewRuns ? EstimateRuns(runs, entries, at) : EstimateFrameSize(scores, at); };
     const bool likeAbove = fewRuns && sizeAbove && !spread.atHighPlus1 && (!spread.Any() || t >= spread.largest);
     const bool likeBelow = fewRuns && sizeBelow && !spread.atLow && (!spread.Any() || t < spread.least);
     uint64_t size = 0;
@@ -401,8 +417,7 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
     // The entries for the range left; the flag of the end that stayed stays.
     if (spread.Any() && (spread.least <= low || spread.largest > high)) {
       const ErrorSpread before = spread;
-      entries = Narrow(runs.data(), entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), runs.data(), entries,
-                       spread);
+      entries = Narrow(runs, entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), runs, entries, spread);
       if (fits) {
         spread.atLow = before.atLow;
       } else {
@@ -416,6 +431,90 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
     }
   }
   return anyFit ? fit : smallest;
+}
+
+}  // namespace
+
+ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget) {
+  thread_local std::vector<ScoreRun> runs;
+  runs.resize(scores.size());
+  ErrorSpread spread;
+  // On a busy frame the narrowing stops once the entries pass a quarter of the blocks.
+  const size_t entries =
+      Narrow(scores.data(), scores.size(), 0, kMaxThreshold, runs.data(), MostEntries(scores.size()), spread);
+  return SearchFrom(scores, budget, runs.data(), entries, spread);
+}
+
+struct NarrowedBlocks::State {
+  struct Piece {
+    size_t first = 0, end = 0;  // its blocks
+    NarrowState narrowed;       // its entries, from runs[first] on
+  };
+  std::vector<ScoreRun> runs;  // the frame's entries, each piece's where its blocks start
+  std::mutex mutex;
+  std::vector<Piece> pieces;  // guarded by mutex
+  // The pieces stop once their entries together are so many that, joined, they must be more
+  // than the search takes.
+  size_t enough = 0;
+  std::atomic<size_t> entries{0};
+  std::atomic<bool> tooMany{false};
+};
+
+NarrowedBlocks::NarrowedBlocks() : state_(std::make_unique<State>()) {}
+NarrowedBlocks::~NarrowedBlocks() = default;
+
+void NarrowedBlocks::Begin(size_t blockCount, size_t pieces) {
+  State& s = *state_;
+  s.runs.resize(blockCount);
+  s.pieces.clear();
+  // Joining pieces merges at most one entry at each of the pieces - 1 joints.
+  s.enough = MostEntries(blockCount) + std::max<size_t>(pieces, 1);
+  s.entries = 0;
+  s.tooMany = false;
+}
+
+void NarrowedBlocks::Narrow(const std::vector<BlockScore>& scores, size_t first, size_t end) {
+  State& s = *state_;
+  // In steps, so that a busy frame's pieces hear soon that together they have enough.
+  constexpr size_t kStep = 512;
+  NarrowState narrowed;
+  for (size_t at = first; at < end && !s.tooMany.load(std::memory_order_relaxed); at += kStep) {
+    const size_t before = narrowed.n;
+    NarrowOn(scores.data() + at, std::min(kStep, end - at), 0, kMaxThreshold, s.runs.data() + first, SIZE_MAX,
+             narrowed);
+    if (s.entries.fetch_add(narrowed.n - before) + (narrowed.n - before) >= s.enough) s.tooMany = true;
+  }
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  s.pieces.push_back({first, end, narrowed});
+}
+
+ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget, NarrowedBlocks& narrowed) {
+  NarrowedBlocks::State& s = *narrowed.state_;
+  std::sort(s.pieces.begin(), s.pieces.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t covered = 0;
+  for (const NarrowedBlocks::State::Piece& piece : s.pieces) {
+    if (piece.first != covered) break;
+    covered = piece.end;
+  }
+  if (covered != scores.size() || s.runs.size() != scores.size()) return SearchThreshold(scores, budget);
+  if (s.tooMany) return SearchFrom(scores, budget, s.runs.data(), SIZE_MAX, {});
+  // The pieces' entries one after another, each joined to the one before as the narrowing
+  // would have: only the first entry of a piece can code alike with the last before it.
+  size_t n = 0;
+  ErrorSpread spread;
+  for (const NarrowedBlocks::State::Piece& piece : s.pieces) {
+    const ScoreRun* from = s.runs.data() + piece.first;
+    for (size_t k = 0; k < piece.narrowed.n; ++k) {
+      if (k == 0) {
+        AppendEntry(s.runs.data(), n, from[0]);
+      } else {
+        s.runs[n++] = from[k];
+      }
+    }
+    spread.least = std::min(spread.least, piece.narrowed.spread.least);
+    spread.largest = std::max(spread.largest, piece.narrowed.spread.largest);
+  }
+  return SearchFrom(scores, budget, s.runs.data(), n, spread);
 }
 
 uint32_t CountChangedBlocks(const std::vector<BlockScore>& scores, uint32_t threshold) {

@@ -2,6 +2,7 @@
 // Choosing the error threshold that fits a frame into its size budget.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "compressor/block_analysis.h"
@@ -30,6 +31,32 @@ struct ThresholdChoice {
 // Binary search over 0 to kMaxThreshold: the probed threshold of largest size within the
 // budget, or, when none fits, the probed one of smallest size.
 ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget);
+
+// The search's first pass over a frame's blocks, made in pieces on the threads that score them,
+// so that the thread that searches only joins what the pieces found. Pieces that do not overlap
+// may be narrowed at the same time; on a busy frame they stop early, as the search's own pass
+// does.
+class NarrowedBlocks {
+ public:
+  NarrowedBlocks();
+  ~NarrowedBlocks();
+  NarrowedBlocks(const NarrowedBlocks&) = delete;
+  NarrowedBlocks& operator=(const NarrowedBlocks&) = delete;
+
+  // Before the pieces of a frame of blockCount blocks, cut into at most `pieces` pieces.
+  void Begin(size_t blockCount, size_t pieces);
+  // Blocks first to end of the frame's scores (on any thread).
+  void Narrow(const std::vector<BlockScore>& scores, size_t first, size_t end);
+
+ private:
+  friend ThresholdChoice SearchThreshold(const std::vector<BlockScore>&, int64_t, NarrowedBlocks&);
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The same search, taking the first pass from pieces narrowed since Begin from these same
+// scores; pieces that do not make up the whole frame are not used.
+ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t budget, NarrowedBlocks& narrowed);
 
 // Blocks that could not stay unchanged within the threshold.
 uint32_t CountChangedBlocks(const std::vector<BlockScore>& scores, uint32_t threshold);

@@ -89,6 +89,12 @@ bool SerialJobs::Wait() {
   return PassOnReports();
 }
 
+bool SerialJobs::OldestDone() {
+  if (waited_ == queued_) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return finished_ > waited_;
+}
+
 void SerialJobs::Drop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -28,6 +28,8 @@ class SerialJobs {
   void Start(std::function<void()> job);
   // Jobs queued and not yet waited for.
   uint64_t Pending() const { return queued_ - waited_; }
+  // Whether the oldest job not yet waited for has run to its end (Wait would not wait).
+  bool OldestDone();
   // Waits for the oldest job not yet waited for (a pool of one thread runs the queued jobs
   // here), passing on the reports: false when the pool was stopped first (no job runs any more
   // then), or the user asked to stop. A job that threw passes its exception on here.

@@ -140,6 +140,20 @@ TEST(SearchThreshold, ChoosesAsAPlainBinarySearch) {
       ASSERT_EQ(found.threshold, expected.threshold) << "frame " << frame << " budget " << budget;
       ASSERT_EQ(found.size, expected.size);
       ASSERT_EQ(found.fits, expected.fits);
+      // The first pass made in 1 to 8 pieces, narrowed in any order (one piece left out on some
+      // frames: the search then makes the pass itself).
+      NarrowedBlocks narrowed;
+      const size_t pieces = 1 + frame % 8;
+      narrowed.Begin(scores.size(), pieces);
+      for (size_t k = 0; k < pieces; ++k) {
+        const size_t p = (k * 5 + frame) % pieces;
+        if (frame % 7 == 6 && p == pieces / 2) continue;
+        narrowed.Narrow(scores, scores.size() * p / pieces, scores.size() * (p + 1) / pieces);
+      }
+      const ThresholdChoice joined = SearchThreshold(scores, budget, narrowed);
+      ASSERT_EQ(joined.threshold, expected.threshold) << "frame " << frame << " in " << pieces << " pieces";
+      ASSERT_EQ(joined.size, expected.size);
+      ASSERT_EQ(joined.fits, expected.fits);
     }
   }
 }

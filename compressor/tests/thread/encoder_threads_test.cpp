@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compressor/block_file.h"
@@ -242,6 +243,21 @@ TEST(EncoderThreads, SerialJobsRunOneAtATimeInOrder) {
       }
       EXPECT_EQ(reading.Pending(), 0u);
       EXPECT_TRUE(reading.Wait());  // nothing to wait for
+      // Whether a wait would wait: yes while the oldest job has not run to its end (a pool of one
+      // runs it only when it is waited for), no once it has.
+      std::atomic<bool> open{false};
+      reading.Start([&] {
+        while (!open) std::this_thread::yield();
+      });
+      EXPECT_FALSE(reading.OldestDone());
+      open = true;
+      if (threads > 1) {
+        while (!reading.OldestDone()) std::this_thread::yield();
+      } else {
+        EXPECT_FALSE(reading.OldestDone());
+      }
+      ASSERT_TRUE(reading.Wait());
+      EXPECT_FALSE(reading.OldestDone());
       reading.Start(read(5));
       reading.Start(read(6));
       EXPECT_THROW(reading.Wait(), std::runtime_error);
