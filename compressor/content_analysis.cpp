@@ -30,11 +30,12 @@ bool OverBlocks(toolsupport::WorkerPool& pool, size_t count, const BlockWork& wo
 }
 
 ContentAnalyser::ContentAnalyser(toolsupport::WorkerPool& pool, UsableRange usable)
-    : pool_(pool), usable_(usable) {
-  for (unsigned t = 0; t < pool.Threads(); ++t) tables_.push_back(std::make_unique<ThreadTable>());
-}
+    : pool_(pool), usable_(usable), tables_(pool.Threads()) {}
 
 ColorDistanceTable& ContentAnalyser::TableFor(unsigned thread, const RgbPalette& palette) {
+  // Made by the thread that uses it, when it first scores: the program's thread does not clear
+  // every thread's table before the first frame.
+  if (!tables_[thread]) tables_[thread] = std::make_unique<ThreadTable>();
   ThreadTable& own = *tables_[thread];
   if (!own.made || own.palette != palette) {
     own.table.Rebuild(palette.data(), usable_);

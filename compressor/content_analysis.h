@@ -68,7 +68,7 @@ class ContentAnalyser {
 
   toolsupport::WorkerPool& pool_;
   UsableRange usable_;
-  std::vector<std::unique_ptr<ThreadTable>> tables_;
+  std::vector<std::unique_ptr<ThreadTable>> tables_;  // by thread number; each thread makes its own
 };
 
 }  // namespace compressor

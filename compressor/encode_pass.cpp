@@ -120,8 +120,7 @@ void FrameEncoder::ReadNext() {
 void FrameEncoder::StartRead(uint32_t number) {
   std::unique_ptr<ReadFrame> frame;
   if (spare_.empty()) {
-    frame = std::make_unique<ReadFrame>();
-    frame->blocks.resize(blockCount_ * kBlockPixels);
+    frame = std::make_unique<ReadFrame>();  // its blocks are sized by its read
   } else {
     frame = std::move(spare_.back());
     spare_.pop_back();
@@ -155,6 +154,7 @@ void FrameEncoder::ReadInto(ReadFrame& frame) {
     frame.originalRows = input.Rows();
     frame.original.assign(input.Pixels(), input.Pixels() + input.Pitch() * input.Rows());
   }
+  frame.blocks.resize(blockCount_ * kBlockPixels);
   GatherBlocks(input.Pixels(), input.Pitch(), settings_.width, settings_.height,
                settings_.heightScaling != 0, frame.blocks.data());
   inputFailed_ = false;
