@@ -217,7 +217,7 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
   // rate search's first pass over them follows in the same pieces.
   const int64_t target = hints_.TargetFor(f, key, settings_.keyTarget, settings_.regularTarget);
   const bool searches = !IsErrorTarget(target);
-  if (searches) narrowed_.Begin(blockCount_, BlockPieces(workers_.Pool()));
+  narrowed_.Begin(blockCount_, BlockPieces(workers_.Pool()));
   const uint8_t* previous = key ? nullptr : decoded_.data();
   const bool scored = analyser_.Finish(frame.job, frame, [this] { return ports_.progress.Cancelled(); },
                                        [&](size_t first, size_t end) {
@@ -232,7 +232,8 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
   if (!key) {
     // Too much changed: code the frame as a key frame, at the key frames' rate.
     uint64_t limit = AutoKeyLimit(settings_.width, settings_.height, settings_.autoKeyPercent);
-    if (CountChangedBlocks(frame.analysis.scores, report_.threshold) > limit) {
+    // The blocks changed at threshold 0 bound those changed at any: counted only past the limit.
+    if (narrowed_.ChangedAtMost() > limit && CountChangedBlocks(frame.analysis.scores, report_.threshold) > limit) {
       int64_t shown = (settings_.everyOther ? 2 * int64_t{f} + 1 : f) + settings_.firstInputFrame;
       char text[64];
       std::snprintf(text, sizeof text, "Auto-key-framing frame %lld...",

@@ -458,6 +458,7 @@ struct NarrowedBlocks::State {
   size_t enough = 0;
   std::atomic<size_t> entries{0};
   std::atomic<bool> tooMany{false};
+  size_t changedAtMost = SIZE_MAX;
 };
 
 NarrowedBlocks::NarrowedBlocks() : state_(std::make_unique<State>()) {}
@@ -471,7 +472,10 @@ void NarrowedBlocks::Begin(size_t blockCount, size_t pieces) {
   s.enough = MostEntries(blockCount) + std::max<size_t>(pieces, 1);
   s.entries = 0;
   s.tooMany = false;
+  s.changedAtMost = SIZE_MAX;
 }
+
+size_t NarrowedBlocks::ChangedAtMost() const { return state_->changedAtMost; }
 
 void NarrowedBlocks::Narrow(const std::vector<BlockScore>& scores, size_t first, size_t end) {
   State& s = *state_;
@@ -514,6 +518,10 @@ ThresholdChoice SearchThreshold(const std::vector<BlockScore>& scores, int64_t b
     spread.least = std::min(spread.least, piece.narrowed.spread.least);
     spread.largest = std::max(spread.largest, piece.narrowed.spread.largest);
   }
+  // The entries of blocks unchanged at threshold 0 are those whose unchanged error reads 0.
+  size_t still = 0;
+  for (size_t k = 0; k < n; ++k) still += s.runs[k].unchanged == 0 ? s.runs[k].count : 0;
+  s.changedAtMost = scores.size() - still;
   return SearchFrom(scores, budget, s.runs.data(), n, spread);
 }
 

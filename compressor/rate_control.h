@@ -47,6 +47,9 @@ class NarrowedBlocks {
   void Begin(size_t blockCount, size_t pieces);
   // Blocks first to end of the frame's scores (on any thread).
   void Narrow(const std::vector<BlockScore>& scores, size_t first, size_t end);
+  // Once the search joined the pieces: the blocks that cannot stay unchanged at threshold 0,
+  // which no threshold leaves fewer of (SIZE_MAX when the pieces did not tell).
+  size_t ChangedAtMost() const;
 
  private:
   friend ThresholdChoice SearchThreshold(const std::vector<BlockScore>&, int64_t, NarrowedBlocks&);

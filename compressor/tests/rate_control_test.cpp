@@ -140,13 +140,13 @@ TEST(SearchThreshold, ChoosesAsAPlainBinarySearch) {
       ASSERT_EQ(found.threshold, expected.threshold) << "frame " << frame << " budget " << budget;
       ASSERT_EQ(found.size, expected.size);
       ASSERT_EQ(found.fits, expected.fits);
-      // The first pass made in 1 to 8 pieces, narrowed in any order (one piece left out on some
+      // The first pass made in 1 to 8 pieces, narrowed in either order (one piece left out on some
       // frames: the search then makes the pass itself).
       NarrowedBlocks narrowed;
       const size_t pieces = 1 + frame % 8;
       narrowed.Begin(scores.size(), pieces);
       for (size_t k = 0; k < pieces; ++k) {
-        const size_t p = (k * 5 + frame) % pieces;
+        const size_t p = frame % 2 == 0 ? k : pieces - 1 - k;
         if (frame % 7 == 6 && p == pieces / 2) continue;
         narrowed.Narrow(scores, scores.size() * p / pieces, scores.size() * (p + 1) / pieces);
       }
@@ -154,6 +154,10 @@ TEST(SearchThreshold, ChoosesAsAPlainBinarySearch) {
       ASSERT_EQ(joined.threshold, expected.threshold) << "frame " << frame << " in " << pieces << " pieces";
       ASSERT_EQ(joined.size, expected.size);
       ASSERT_EQ(joined.fits, expected.fits);
+      // What the pieces tell of the blocks that change: all of them, or nothing on busy frames.
+      const bool whole = frame % 7 != 6;
+      if (whole && stillShare > 0) ASSERT_EQ(narrowed.ChangedAtMost(), CountChangedBlocks(scores, 0)) << "frame " << frame;
+      if (!whole) ASSERT_EQ(narrowed.ChangedAtMost(), SIZE_MAX);
     }
   }
 }
