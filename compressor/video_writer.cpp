@@ -101,10 +101,15 @@ class CodedFrames {
   CodedFrames(const CodedFrames&) = delete;
   CodedFrames& operator=(const CodedFrames&) = delete;
 
+  // Queues the reads of the frames from i on, as far ahead as they go.
+  void ReadAhead(uint32_t i) {
+    while (!readEnded_ && nextQueued_ < settings_.frames && nextQueued_ - i < workers_.ReadsAhead()) StartRead(nextQueued_++);
+  }
+
   // Frame i (frames in order), read; its bits may still be being coded.
   CodedFrame& Next(uint32_t i) {
     if (current_) spare_.push_back(std::move(current_));
-    while (!readEnded_ && nextQueued_ < settings_.frames && nextQueued_ - i < workers_.ReadsAhead()) StartRead(nextQueued_++);
+    ReadAhead(i);
     while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - i < workers_.FramesAhead()) ReadNext();
     current_ = std::move(ahead_.front());
     ahead_.pop_front();
@@ -225,6 +230,9 @@ toolsupport::Status WriteVideoFile(const EncoderSettings& settings, const FrameH
   // Placeholders, then the tree data padded so that the first frame starts on a 512 boundary.
   if (!layout.Begin(settings.ringFrame ? n - 1 : n, settings.ringFrame)) return writeFailed();
   ports.progress.Show(toolsupport::ProgressKind::StatusNow, "Calculating compression data...");
+  // The first frames are read while the trees are built (reading needs nothing of them).
+  CodedFrames frames(settings, hints, trees, ports);
+  frames.ReadAhead(0);
   std::optional<std::array<uint32_t, playback::kVideoTreeCount>> treeSizes = trees.Build(file);
   if (!treeSizes) return fail(kComplexityMessage);
   std::copy(treeSizes->begin(), treeSizes->end(), header.treeSizes);
@@ -239,7 +247,6 @@ toolsupport::Status WriteVideoFile(const EncoderSettings& settings, const FrameH
   vntfile::Palette lastWritten{};  // the palette as the last chunk left it, all zero at first
   std::vector<uint8_t> paletteChunk;
 
-  CodedFrames frames(settings, hints, trees, ports);
   for (uint32_t i = 0; i < n; ++i) {
     CodedFrame& frame = frames.Next(i);
     if (!frame.fetchStatus.ok()) return frame.fetchStatus;
