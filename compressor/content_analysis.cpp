@@ -70,13 +70,17 @@ ContentAnalyser::Job ContentAnalyser::Start(AnalysedFrame& frame, const Analysed
 
 bool ContentAnalyser::Finish(const Job& job, AnalysedFrame& frame, const toolsupport::WorkerPool::StopQuery& stop,
                              const BlockWork& then) {
-  if (!pool_.Wait(job, stop)) return false;
-  const AnalysedFrame* earlier = frame.earlier;
-  frame.earlier = nullptr;
-  if (earlier == nullptr && !then) return true;
+  if (!WaitFor(job, stop)) return false;
+  if (frame.earlier == nullptr && !then) return true;
   // On a recording that barely changes most blocks repeat: their scores are taken in pieces on
   // every thread, so that the thread coding the frames does not take them all.
-  auto piece = [&frame, earlier, &then](size_t first, size_t end) {
+  return OverBlocks(pool_, frame.repeated.size(), Completion(frame, then), stop);
+}
+
+BlockWork ContentAnalyser::Completion(AnalysedFrame& frame, const BlockWork& then) {
+  const AnalysedFrame* earlier = frame.earlier;
+  frame.earlier = nullptr;
+  return [&frame, earlier, then](size_t first, size_t end) {
     if (earlier != nullptr) {
       for (size_t i = first; i < end; ++i) {
         if (!frame.repeated[i]) continue;
@@ -86,7 +90,6 @@ bool ContentAnalyser::Finish(const Job& job, AnalysedFrame& frame, const toolsup
     }
     if (then) then(first, end);
   };
-  return OverBlocks(pool_, frame.repeated.size(), piece, stop);
 }
 
 }  // namespace compressor

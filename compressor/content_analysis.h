@@ -54,6 +54,11 @@ class ContentAnalyser {
   // their scores are in, in the same pieces (so that one pass over the scores does both).
   bool Finish(const Job& job, AnalysedFrame& frame, const toolsupport::WorkerPool::StopQuery& stop,
               const BlockWork& then = {});
+  // Finish in two steps, for a caller that runs the second in pieces of its own: waiting for the
+  // job (false when the stop query stopped the pool first), then the work that completes the
+  // frame's scores on blocks first to end, followed by `then`, to be run once over every block.
+  bool WaitFor(const Job& job, const toolsupport::WorkerPool::StopQuery& stop) { return pool_.Wait(job, stop); }
+  BlockWork Completion(AnalysedFrame& frame, const BlockWork& then);
   // Gives up a job: returns once nothing works on its frame any more.
   void Drop(const Job& job) { pool_.Drop(job); }
 

@@ -127,6 +127,7 @@ void FrameEncoder::StartRead(uint32_t number) {
   }
   frame->number = number;
   frame->job = nullptr;
+  frame->prepared = false;
   frame->status = toolsupport::Status::Stopped();  // until the read has run
   ReadFrame* reading = frame.get();
   reading_.push_back(std::move(frame));
@@ -183,11 +184,36 @@ bool FrameEncoder::FitToRate(int64_t target, NarrowedBlocks* narrowed) {
   return true;
 }
 
+void FrameEncoder::Plan(ReadFrame& frame) {
+  frame.key = schedule_.Decide(frame.number, hints_);
+  frame.target = hints_.TargetFor(frame.number, frame.key, settings_.keyTarget, settings_.regularTarget);
+  if (frame.fetched.firstOfPass || frame.fetched.paletteChanged) distance_.Rebuild(frame.palette.data(), settings_.usable);
+}
+
+BlockWork FrameEncoder::ScoreWork(ReadFrame& frame) {
+  const uint8_t* previous = frame.key ? nullptr : decoded_.data();
+  const bool searches = !IsErrorTarget(frame.target);
+  narrowed_.Begin(blockCount_, BlockPieces(workers_.Pool()));
+  return analyser_.Completion(frame, [this, &frame, previous, searches](size_t first, size_t end) {
+    ScoreUnchanged(frame.blocks.data(), previous, first, end, distance_, frame.analysis);
+    if (searches) narrowed_.Narrow(frame.analysis.scores, first, end);
+  });
+}
+
+FrameEncoder::ReadFrame* FrameEncoder::PrepareNext() {
+  const uint32_t next = current_->number + 1;
+  if (ahead_.empty() && !readEnded_ && nextRead_ == next && next < settings_.frames && reader_.OldestDone()) ReadNext();
+  if (ahead_.empty()) return nullptr;
+  ReadFrame& frame = *ahead_.front();
+  if (frame.number != next || !frame.status.ok() || !frame.job) return nullptr;
+  if (!analyser_.WaitFor(frame.job, [this] { return ports_.progress.Cancelled(); })) return nullptr;
+  frame.job = nullptr;
+  Plan(frame);
+  return &frame;
+}
+
 bool FrameEncoder::EncodeFrame(uint32_t f) {
   report_ = FrameReport{};
-  bool key = schedule_.Decide(f, hints_);
-  report_.key = key;
-
   if (ports_.progress.Cancelled()) return false;
   ReadAhead(f);
   if (ahead_.empty() || ahead_.front()->number != f) return Fail(kOutOfOrderMessage);
@@ -205,7 +231,9 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
     failure_ = frame.status;
     return false;
   }
-  if (frame.fetched.firstOfPass || frame.fetched.paletteChanged) distance_.Rebuild(frame.palette.data(), settings_.usable);
+  if (!frame.prepared) Plan(frame);
+  const bool key = frame.key;
+  report_.key = key;
 
   if (ports_.output && settings_.mixOriginals &&
       !ports_.output->WriteFrame(frame.palette.data(), frame.original.data(), frame.originalPitch,
@@ -213,21 +241,13 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
     return Fail(ports_.output->FailureText());
   }
 
-  // The unchanged scores are taken in the pieces that take the repeated blocks' scores, and the
-  // rate search's first pass over them follows in the same pieces.
-  const int64_t target = hints_.TargetFor(f, key, settings_.keyTarget, settings_.regularTarget);
-  const bool searches = !IsErrorTarget(target);
-  narrowed_.Begin(blockCount_, BlockPieces(workers_.Pool()));
-  const uint8_t* previous = key ? nullptr : decoded_.data();
-  const bool scored = analyser_.Finish(frame.job, frame, [this] { return ports_.progress.Cancelled(); },
-                                       [&](size_t first, size_t end) {
-                                         ScoreUnchanged(frame.blocks.data(), previous, first, end, distance_,
-                                                        frame.analysis);
-                                         if (searches) narrowed_.Narrow(frame.analysis.scores, first, end);
-                                       });
-  frame.job = nullptr;
-  if (!scored) return false;
-  if (!FitToRate(target, &narrowed_)) return false;
+  if (!frame.prepared) {
+    const toolsupport::WorkerPool::StopQuery stop = [this] { return ports_.progress.Cancelled(); };
+    const bool scored = analyser_.WaitFor(frame.job, stop) && OverBlocks(workers_.Pool(), blockCount_, ScoreWork(frame), stop);
+    frame.job = nullptr;
+    if (!scored) return false;
+  }
+  if (!FitToRate(frame.target, &narrowed_)) return false;
 
   if (!key) {
     // Too much changed: code the frame as a key frame, at the key frames' rate.
@@ -253,12 +273,18 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
 bool FrameEncoder::Deliver() {
   ReadFrame& frame = *current_;
   frame.values.resize(blockCount_);
+  // The next frame's scores are completed in the same pieces, each block once this frame's
+  // decoded block is in: one wait for the helpers a frame instead of two.
+  ReadFrame* next = PrepareNext();
+  const BlockWork nextWork = next ? ScoreWork(*next) : BlockWork{};
   if (!OverBlocks(workers_.Pool(), blockCount_, [&](size_t first, size_t end) {
         ChooseBlockValues(frame.analysis, report_.threshold, first, end, frame.values.data());
         RebuildDecodedBlocks(frame.values.data(), first, end, frame.blocks.data(), decoded_.data());
+        if (nextWork) nextWork(first, end);
       })) {
     return false;
   }
+  if (next) next->prepared = true;
   if (ports_.output) {
     ScatterBlocks(decoded_.data(), settings_.width, settings_.height, picture_.data(),
                   settings_.width);

@@ -141,6 +141,11 @@ class FrameEncoder {
     size_t originalPitch = 0, originalRows = 0;
     ContentAnalyser::Job job;
     std::vector<uint32_t> values;  // as coded
+    // Planned in frame order: a key frame or not, and its target.
+    bool key = false;
+    int64_t target = 0;
+    // Planned and scored whole in the pieces that coded the frame before.
+    bool prepared = false;
   };
 
   bool Fail(const std::string& message);
@@ -151,6 +156,14 @@ class FrameEncoder {
   // Narrowed: the current frame's blocks narrowed for the search as they were scored, if so.
   bool FitToRate(int64_t target, NarrowedBlocks* narrowed);
   bool Deliver();
+  // Decides, in frame order, what the frame is coded as, and readies the distances of its palette.
+  void Plan(ReadFrame& frame);
+  // The work that completes a planned frame's scores over its blocks (its repeated blocks',
+  // and its unchanged scores against the decoded frame), and the rate search's first pass.
+  BlockWork ScoreWork(ReadFrame& frame);
+  // The frame after the current one, planned and with its own scores in, when it is read already;
+  // else none.
+  ReadFrame* PrepareNext();
   bool FinishOldestRecords();
   void Recycle(std::unique_ptr<ReadFrame>& frame);
 
