@@ -151,13 +151,31 @@ Status OpenVideoOutput(CompressorRun& run) {
   return {};
 }
 
+// Counts into the coding trees once they are made: the first count waits for them, on the helper
+// that counts, and the program's thread goes on to the first frame meanwhile.
+class CountWhenMade : public FrameSymbolCounter {
+ public:
+  explicit CountWhenMade(std::future<std::unique_ptr<VideoTrees>>& making) : making_(making) {}
+  void CountFrame(const std::vector<uint32_t>& values, const uint8_t* frameBlocks) override {
+    Trees().CountFrame(values, frameBlocks);
+  }
+  // Called by one thread at a time.
+  VideoTrees& Trees() {
+    if (!trees_) trees_ = making_.get();
+    return *trees_;
+  }
+
+ private:
+  std::future<std::unique_ptr<VideoTrees>>& making_;
+  std::unique_ptr<VideoTrees> trees_;
+};
+
 Status RunPasses(CompressorRun& run) {
   GraphicsSourceInput input(*run.source);
   std::unique_ptr<GraphicsOutputFrames> frames;
   if (run.pictures) frames = std::make_unique<GraphicsOutputFrames>(*run.pictures);
   BufferedBlockFile blockFile(run.blockFile);
-  const std::unique_ptr<VideoTrees> made = run.trees.get();
-  VideoTrees& trees = *made;
+  CountWhenMade trees(run.trees);
   toolsupport::WorkerPool workers(toolsupport::WorkerThreadCount());
   // The pictures of a list or series load ahead on the helpers; that ends before they go.
   struct ReadingAhead {
@@ -196,7 +214,7 @@ Status RunPasses(CompressorRun& run) {
   writer.sound = run.track.get();
   writer.progress = toolsupport::StatusProgress();
   writer.workers = &workers;
-  return WriteVideoFile(run.settings, run.hints, trees, writer);
+  return WriteVideoFile(run.settings, run.hints, trees.Trees(), writer);
 }
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
