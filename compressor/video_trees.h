@@ -13,6 +13,7 @@
 #include "compressor/encode_pass.h"
 #include "toolsupport/coding/huff_tree.h"
 #include "toolsupport/coding/video_symbol_writer.h"
+#include "toolsupport/threads/worker_pool.h"
 
 namespace compressor {
 
@@ -27,7 +28,9 @@ class VideoTrees : public FrameSymbolCounter {
 
   // Builds the trees and writes their descriptions to `out` in file order. Returns the four
   // decoder sizes for the header, or nothing when a tree cannot be built (codes too long).
-  std::optional<std::array<uint32_t, playback::kVideoTreeCount>> Build(toolsupport::BitOutput& out);
+  // With a pool, the trees are planned side by side on its threads.
+  std::optional<std::array<uint32_t, playback::kVideoTreeCount>> Build(toolsupport::BitOutput& out,
+                                                                         toolsupport::WorkerPool* pool = nullptr);
 
   // Second pass: writes the frame's symbols to `out`. False when a symbol was never counted
   // (the frame is not the one the first pass saw).

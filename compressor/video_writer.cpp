@@ -233,7 +233,7 @@ toolsupport::Status WriteVideoFile(const EncoderSettings& settings, const FrameH
   // The first frames are read while the trees are built (reading needs nothing of them).
   CodedFrames frames(settings, hints, trees, ports);
   frames.ReadAhead(0);
-  std::optional<std::array<uint32_t, playback::kVideoTreeCount>> treeSizes = trees.Build(file);
+  std::optional<std::array<uint32_t, playback::kVideoTreeCount>> treeSizes = trees.Build(file, ports.workers);
   if (!treeSizes) return fail(kComplexityMessage);
   std::copy(treeSizes->begin(), treeSizes->end(), header.treeSizes);
   file.AlignBits();

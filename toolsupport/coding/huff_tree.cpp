@@ -13,6 +13,10 @@ struct HuffTree::Shape {
   uint32_t root = 0;
 };
 
+struct HuffTree::Planned {
+  Shape shape, lowShape, highShape;  // the byte trees' shapes for the 16-bit form
+};
+
 namespace {
 
 constexpr uint32_t kInnerBase = 65536;  // node references at or above this are inner nodes
@@ -92,6 +96,10 @@ HuffTree::HuffTree(BitOutput* output, bool eightBit) : output_(output), eight_bi
     high_tree_ = std::make_unique<HuffTree>(output, true);
   }
 }
+
+HuffTree::~HuffTree() = default;
+HuffTree::HuffTree(HuffTree&&) noexcept = default;
+HuffTree& HuffTree::operator=(HuffTree&&) noexcept = default;
 
 void HuffTree::SetOutput(BitOutput* output) {
   output_ = output;
@@ -224,19 +232,21 @@ void HuffTree::ClearCodes() {
 }
 
 int HuffTree::Build() {
+  const int size = Plan();
+  if (size >= 0) WritePlan();
+  return size;
+}
+
+int HuffTree::Plan() {
   ClearCodes();
-  BitOutput& out = *output_;
-  if (!used_) {
-    out.PutBits(0, 1);
-    return kAbsentTreeSize;
-  }
-  Shape shape;
-  if (!PlanCodes(shape)) {
+  planned_.reset();
+  if (!used_) return kAbsentTreeSize;
+  auto planned = std::make_unique<Planned>();
+  if (!PlanCodes(planned->shape)) {
     ClearCodes();
     failed_ = true;
     return -1;
   }
-  Shape lowShape, highShape;
   if (!eight_bit_) {
     // The leaf values are described through their bytes: each byte weighs once for every
     // symbol of the tree that holds it, so the bytes most leaves share get the shortest codes.
@@ -251,23 +261,34 @@ int HuffTree::Build() {
       low.Count(value & 0xFF);
       high.Count(value >> 8);
     }
-    if (!low.PlanCodes(lowShape) || !high.PlanCodes(highShape)) {
+    if (!low.PlanCodes(planned->lowShape) || !high.PlanCodes(planned->highShape)) {
       ClearCodes();
       failed_ = true;
       return -1;
     }
   }
+  const int size = DecoderSize(planned->shape);
+  planned_ = std::move(planned);
+  return size;
+}
+
+void HuffTree::WritePlan() {
+  BitOutput& out = *output_;
+  if (!planned_) {
+    out.PutBits(0, 1);  // a tree without symbols
+    return;
+  }
   out.PutBits(1, 1);
   if (!eight_bit_) {
     out.PutBits(1, 1);
-    low_tree_->WriteNodes(lowShape);
+    low_tree_->WriteNodes(planned_->lowShape);
     out.PutBits(1, 1);
-    high_tree_->WriteNodes(highShape);
+    high_tree_->WriteNodes(planned_->highShape);
     for (uint32_t escape : escapes_) out.PutBits(escape, 16);
   }
-  WriteNodes(shape);
+  WriteNodes(planned_->shape);
+  planned_.reset();
   symbols_written_ = bits_written_ = 0;
-  return DecoderSize(shape);
 }
 
 bool HuffTree::WriteSymbol(uint32_t symbol) {

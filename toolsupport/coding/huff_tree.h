@@ -29,8 +29,9 @@ class HuffTree {
  public:
   // A tree of bytes (eightBit) or of 16-bit values, writing to `output` (which may be set later).
   HuffTree(BitOutput* output, bool eightBit);
-  HuffTree(HuffTree&&) noexcept = default;
-  HuffTree& operator=(HuffTree&&) noexcept = default;
+  ~HuffTree();
+  HuffTree(HuffTree&&) noexcept;
+  HuffTree& operator=(HuffTree&&) noexcept;
 
   // Where the description and the codes go; for the 16-bit form also its byte trees' output.
   void SetOutput(BitOutput* output);
@@ -46,6 +47,11 @@ class HuffTree {
   // nothing) when a code would exceed 30 bits or a 16-bit tree has no free value left for an
   // escape symbol.
   int Build();
+  // Build in two steps: the codes (what Build returns), which need nothing of the output, so
+  // that trees may be planned on several threads; then, when the plan did not fail, the
+  // description, written to the output.
+  int Plan();
+  void WritePlan();
 
   // Writes the symbol's code, or a shorter escape code when the symbol is one of the recent
   // values. False (nothing written) for a symbol that has no code.
@@ -68,6 +74,7 @@ class HuffTree {
 
   // The form of a built tree, known only to the builder.
   struct Shape;
+  struct Planned;
 
  private:
   uint32_t SymbolCount() const { return eight_bit_ ? 256 : 65536; }
@@ -90,6 +97,7 @@ class HuffTree {
   std::vector<uint32_t> counts_;
   std::vector<uint32_t> codes_;   // bit-reversed paths, ready for PutBits
   std::vector<uint8_t> lengths_;  // code lengths; kNoCode where there is none
+  std::unique_ptr<Planned> planned_;  // between Plan and WritePlan
   bool used_ = false;
   bool failed_ = false;
   bool eight_bit_ = true;

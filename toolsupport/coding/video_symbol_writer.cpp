@@ -34,12 +34,21 @@ void VideoTreeSet::ResetCounts() {
 }
 
 std::optional<std::array<uint32_t, playback::kVideoTreeCount>> VideoTreeSet::Build(BitOutput& out) {
+  std::array<int, playback::kVideoTreeCount> planned{};
+  for (size_t t = 0; t < trees_.size(); ++t) planned[t] = PlanTree(t);
+  return WritePlanned(planned, out);
+}
+
+std::optional<std::array<uint32_t, playback::kVideoTreeCount>> VideoTreeSet::WritePlanned(
+    const std::array<int, playback::kVideoTreeCount>& planned, BitOutput& out) {
+  for (int size : planned) {
+    if (size < 0) return std::nullopt;
+  }
   std::array<uint32_t, playback::kVideoTreeCount> sizes{};
   for (size_t t = 0; t < trees_.size(); ++t) {
     trees_[t].SetOutput(&out);
-    const int size = trees_[t].Build();
-    if (size < 0) return std::nullopt;
-    sizes[t] = static_cast<uint32_t>(size);
+    trees_[t].WritePlan();
+    sizes[t] = static_cast<uint32_t>(planned[t]);
   }
   return sizes;
 }

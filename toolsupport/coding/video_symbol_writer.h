@@ -41,6 +41,11 @@ class VideoTreeSet {
   // Builds the trees in index order with their descriptions going to `out`. The four decoder
   // sizes for the header, or nothing when a tree cannot be built (codes too long).
   std::optional<std::array<uint32_t, playback::kVideoTreeCount>> Build(BitOutput& out);
+  // Build in two steps: each tree's codes (its decoder size, or -1), any trees at the same time
+  // on threads of their own; then, once every tree is planned, the descriptions.
+  int PlanTree(size_t index) { return trees_[index].Plan(); }
+  std::optional<std::array<uint32_t, playback::kVideoTreeCount>> WritePlanned(
+      const std::array<int, playback::kVideoTreeCount>& planned, BitOutput& out);
   // Writes the frame's symbols to `out`; false when one was never counted.
   bool WriteFrame(std::span<const playback::BlockCode> blocks, BitOutput& out);
   // The same bits, written without changing the trees: several threads may write frames at once.
