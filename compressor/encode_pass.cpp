@@ -23,8 +23,16 @@ namespace {
 
 const char* const kInputTooSmallMessage = "Error: an input frame is smaller than the frame size.";
 const char* const kOutOfOrderMessage = "Error: the frames are not encoded in order.";
-// Frames whose records may wait to be written, with helpers.
-constexpr uint64_t kRecordsBehind = 2;
+// Frames whose records may wait to be written, with helpers: enough that a record that takes
+// long does not hold up the coding, while the frames kept for them take at most kRecordsBytes.
+constexpr uint64_t kLeastRecordsBehind = 2, kMostRecordsBehind = 6;
+constexpr uint64_t kRecordsBytes = uint64_t{8} << 20;
+
+uint64_t RecordsBehind(size_t blockCount) {
+  const uint64_t frameBytes =
+      uint64_t{blockCount} * (kBlockPixels + sizeof(BlockScore) + 2 * sizeof(uint32_t) + 1) + 1;
+  return std::clamp(kRecordsBytes / frameBytes, kLeastRecordsBehind, kMostRecordsBehind);
+}
 
 }  // namespace
 
@@ -307,7 +315,7 @@ bool FrameEncoder::Deliver() {
   });
   currentQueued_ = true;
   // Without helpers the frame is finished here, as it is coded.
-  const uint64_t behind = workers_.Pool().Threads() > 1 ? kRecordsBehind : 0;
+  const uint64_t behind = workers_.Pool().Threads() > 1 ? RecordsBehind(blockCount_) : 0;
   while (records_.Pending() > behind) {
     if (!FinishOldestRecords()) return false;
   }
