@@ -1,7 +1,11 @@
 // A list file or a numbered series as one input: the frames of its entries in turn.
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <set>
+#include <memory>
+#include <optional>
+#include <mutex>
 
 #include "toolsupport/picture/graphics_inputs.h"
 #include "toolsupport/threads/worker_pool.h"
@@ -15,11 +19,19 @@ constexpr int kMaxListDepth = 8;
 // their pictures while they take at most this many bytes.
 constexpr size_t kEntriesAhead = 4;
 constexpr int64_t kBytesAhead = int64_t{64} << 20;
-int listDepth = 0;
+// How deep in lists the opening on this thread is (entries opened ahead open on helpers).
+thread_local int listDepth = 0;
 
 struct DepthGuard {
   DepthGuard() { ++listDepth; }
   ~DepthGuard() { --listDepth; }
+};
+
+// An entry opened on a helper is as deep as the list that opened it ahead.
+struct DepthAt {
+  explicit DepthAt(int depth) : saved(listDepth) { listDepth = depth; }
+  ~DepthAt() { listDepth = saved; }
+  int saved;
 };
 
 class ListInput : public FrameInput {
@@ -32,8 +44,8 @@ class ListInput : public FrameInput {
 
   void ReadAheadOn(WorkerPool* pool) override {
     for (std::unique_ptr<OpenedEntry>& opened : opened_) {
-      if (opened->load) pool_->Drop(opened->load);
-      opened->load.reset();
+      if (opened->job) pool_->Drop(opened->job);
+      opened->job.reset();
     }
     pool_ = pool != nullptr && pool->Threads() > 1 ? pool : nullptr;
   }
@@ -67,9 +79,7 @@ class ListInput : public FrameInput {
     if (entry_ && entry_->atEnd) entry_.reset();
     bool read = false;
     if (!entry_) {
-      if (!opened_.empty()) {
-        read = TakeOpened();
-      } else {
+      if (!TakeOpened(read)) {
         walkEnded_ = false;  // the walk goes on from its start
         if (!OpenNextEntry()) {
           frame = {blank_.data(), width_, width_, height_, 8, 0};
@@ -119,38 +129,62 @@ class ListInput : public FrameInput {
   void Rewind() override {
     ReadAheadOn(pool_);
     opened_.clear();
+    bytesAhead_ = 0;
     walkEnded_ = false;
     entry_.reset();
     walker_.Rewind();
   }
 
  private:
-  // An entry opened before its turn; a single picture's read may be queued on the pool.
-  struct OpenedEntry {
-    ListEntry entry;
-    std::unique_ptr<GraphicsSource> source;
-    WorkerPool::BatchHandle load;  // none: read when its turn comes
-    bool loaded = false;           // the load ran (seen once the load is waited for)
+  // An entry opened before its turn, on a helper, which also reads it when it is a single picture
+  // that fits in what may be loaded ahead.
+  // What an entry opened ahead has to say while it opens waits for its turn; later it speaks
+  // for itself.
+  struct HeldLines {
+    std::mutex mutex;
+    bool holding = true;  // guarded by mutex
+    std::vector<std::pair<ProgressKind, std::string>> lines;  // guarded by mutex
   };
 
-  // The first entry opened ahead becomes the one read; true when its frame is read already.
-  bool TakeOpened() {
-    std::unique_ptr<OpenedEntry> opened = std::move(opened_.front());
-    opened_.pop_front();
-    // A stopped pool runs no load any more: then it is read here.
-    if (opened->load) pool_->Wait(opened->load);
-    entry_ = std::move(opened->source);
-    return opened->loaded;
+  struct OpenedEntry {
+    ListEntry entry;
+    std::shared_ptr<HeldLines> held = std::make_shared<HeldLines>();
+    std::unique_ptr<GraphicsSource> source;  // none: it did not open
+    std::vector<std::string> reasons;        // why it did not, shown in its turn
+    WorkerPool::BatchHandle job;             // none: opened and read when its turn comes
+    bool ran = false;                        // the job ran (seen once the job is waited for)
+    bool loaded = false;                     // and read the picture
+    int64_t loadedBytes = 0;                 // what that holds of kBytesAhead
+  };
+
+  // The first entry opened ahead that opened becomes the one read, the reasons of those that did
+  // not shown in their turn: true when there was one; `read` when its frame is read already.
+  bool TakeOpened(bool& read) {
+    while (!opened_.empty()) {
+      std::unique_ptr<OpenedEntry> opened = std::move(opened_.front());
+      opened_.pop_front();
+      // A stopped pool runs no job any more: then the entry is opened here.
+      if (opened->job) pool_->Wait(opened->job);
+      bytesAhead_ -= opened->loadedBytes;
+      if (!opened->ran) opened->source = OpenEntry(opened->entry, opened->entry.start, &opened->reasons);
+      {
+        const std::lock_guard<std::mutex> lock(opened->held->mutex);
+        opened->held->holding = false;
+        for (const auto& [kind, text] : opened->held->lines) progress_.Show(kind, text);
+      }
+      ShowReasons(opened->entry.name, opened->reasons);
+      if (!opened->source) continue;
+      entry_ = std::move(opened->source);
+      read = opened->loaded;
+      return true;
+    }
+    return false;
   }
 
-  // With a pool, opens the entries after the one read, and queues the reads of single pictures
-  // there: their loading and converting need nothing of the entries before them.
+  // With a pool, the entries after the one read open on its helpers, which read single pictures
+  // too: their opening, loading and converting need nothing of the entries before them.
   void OpenAhead() {
     if (pool_ == nullptr) return;
-    int64_t bytes = 0;
-    for (const std::unique_ptr<OpenedEntry>& opened : opened_) {
-      if (opened->load) bytes += PictureBytes(*opened->source);
-    }
     while (!walkEnded_ && opened_.size() < kEntriesAhead) {
       auto opened = std::make_unique<OpenedEntry>();
       // The end of the walk stops the reading ahead (the walk rewinds): reading on from there
@@ -159,31 +193,56 @@ class ListInput : public FrameInput {
         walkEnded_ = true;
         return;
       }
-      opened->source = OpenEntry(opened->entry, opened->entry.start);
-      if (!opened->source) continue;
-      // Pictures load ahead while they take at most kBytesAhead together; a larger one, or an
-      // entry of many frames, is read in its turn, and nothing after it is opened yet.
-      const int64_t size = PictureBytes(*opened->source);
-      const bool picture = opened->source->frames == 1 && opened->source->framesToSkip == 0;
-      const bool load = picture && bytes + size <= kBytesAhead;
-      if (load) {
-        bytes += size;
-        OpenedEntry* loading = opened.get();
-        opened->load = pool_->Submit(1, [loading](size_t, unsigned) {
-          ReadGraphicsFrame(*loading->source);
-          loading->loaded = true;
-        });
-      }
+      OpenedEntry* ahead = opened.get();
+      opened->job = pool_->Submit(1, [this, ahead, depth = listDepth](size_t, unsigned) { OpenAndLoad(*ahead, depth); });
       opened_.push_back(std::move(opened));
-      if (!load) return;
     }
+  }
+
+  // On a helper. Pictures load ahead while they take at most kBytesAhead together; a larger one,
+  // or an entry of many frames, is read in its turn.
+  void OpenAndLoad(OpenedEntry& opened, int depth) {
+    const DepthAt at(depth);
+    const Progress& progress = progress_;
+    const Progress held(
+        [lines = opened.held, progress](ProgressKind kind, const std::string& text) {
+          std::unique_lock<std::mutex> lock(lines->mutex);
+          if (lines->holding) {
+            lines->lines.emplace_back(kind, text);
+            return;
+          }
+          lock.unlock();
+          progress.Show(kind, text);
+        },
+        [progress] { return progress.Cancelled(); });
+    opened.source = OpenEntry(opened.entry, opened.entry.start, &opened.reasons, held);
+    opened.ran = true;
+    if (!opened.source || opened.source->frames != 1 || opened.source->framesToSkip != 0) return;
+    const int64_t size = PictureBytes(*opened.source);
+    if (bytesAhead_.fetch_add(size) + size > kBytesAhead) {
+      bytesAhead_ -= size;
+      return;
+    }
+    opened.loadedBytes = size;
+    ReadGraphicsFrame(*opened.source);
+    opened.loaded = true;
+  }
+
+  // Every walk of the list meets a failing entry again; its reasons are shown the first time.
+  void ShowReasons(const std::string& name, const std::vector<std::string>& reasons) {
+    if (reasons.empty() || !reported_.insert(name).second) return;
+    for (const std::string& reason : reasons) progress_.Show(ProgressKind::StatusNow, reason + " - skipped.");
   }
 
   static int64_t PictureBytes(const GraphicsSource& source) {
     return int64_t{std::max(source.inputWidth, 1)} * std::max(source.inputHeight, 1) * 4;
   }
 
-  std::unique_ptr<GraphicsSource> OpenEntry(const ListEntry& entry, int32_t start) {
+  // An entry that cannot be opened is skipped: its reasons become status lines, not an error
+  // that would end the run (shown here, or put in `reasons` to be shown in the entry's turn).
+  std::unique_ptr<GraphicsSource> OpenEntry(const ListEntry& entry, int32_t start,
+                                            std::vector<std::string>* reasons = nullptr,
+                                            const std::optional<Progress>& reporting = std::nullopt) {
     GraphicsSwitches switches;
     switches.start = start;
     switches.end = entry.end;
@@ -192,15 +251,13 @@ class ListInput : public FrameInput {
     switches.interval = 65536;
     DepthGuard depth;
     if (listDepth > kMaxListDepth) return nullptr;
-    // An entry that cannot be opened is skipped: its reason becomes a status line, not an
-    // error that would end the run.
-    Result<std::unique_ptr<GraphicsSource>> opened = OpenGraphicsEntry(progress_, switches, entry.name);
+    Result<std::unique_ptr<GraphicsSource>> opened = OpenGraphicsEntry(reporting.value_or(progress_), switches, entry.name);
     if (!opened.ok()) {
-      // Every walk of the list meets the entry again; its reason is shown the first time.
-      if (reported_.insert(entry.name).second) {
-        for (const std::string& reason : opened.status().messages()) {
-          progress_.Show(ProgressKind::StatusNow, reason + " - skipped.");
-        }
+      const std::vector<std::string>& messages = opened.status().messages();
+      if (reasons) {
+        reasons->insert(reasons->end(), messages.begin(), messages.end());
+      } else {
+        ShowReasons(entry.name, messages);
       }
       return nullptr;
     }
@@ -230,6 +287,7 @@ class ListInput : public FrameInput {
   std::unique_ptr<GraphicsSource> entry_;
   WorkerPool* pool_ = nullptr;
   std::deque<std::unique_ptr<OpenedEntry>> opened_;  // entries after entry_, opened ahead
+  std::atomic<int64_t> bytesAhead_{0};  // pictures loaded ahead and not yet taken
   bool walkEnded_ = false;  // reading ahead reached the end of the walk
   std::set<std::string> reported_;  // entries whose failure has been shown
   std::vector<uint8_t> blank_;

@@ -543,10 +543,13 @@ TEST(GraphicsSource, AListReadAheadGivesWhatReadingEachInItsTurnGives) {
     const std::string name = dir / ("p" + std::to_string(i) + ".bmp");
     WritePicture(name, 10 * i, 3 + i, 2 + i % 3);
     list += name + "\n";
-    if (i == 3) list += dir / "ten.raw /E3\n" + dir / "gone.bmp\n";
+    if (i == 3) list += dir / "ten.raw /E3\n" + dir / "gone.bmp\n" + dir / "inner.lst\n";
     if (i == 6) list += dir / "cut.bmp\n";
   }
   testing_files::WriteText(dir / "in.lst", list);
+  // A list in the list, with an entry of its own that is not there.
+  WritePicture(dir / "q.bmp", 200, 5, 4);
+  testing_files::WriteText(dir / "inner.lst", dir / "also-gone.bmp\n" + dir / "q.bmp\n");
 
   struct Frame {
     int first = -1;
@@ -554,7 +557,7 @@ TEST(GraphicsSource, AListReadAheadGivesWhatReadingEachInItsTurnGives) {
     std::string error;
     bool operator==(const Frame&) const = default;
   };
-  // Reads 30 frames (the list has 13), rewinding after 5; `change` runs before frame 20.
+  // Reads 30 frames (the list has 14), rewinding after 5; `change` runs before frame 20.
   auto readAll = [&](WorkerPool* pool, const std::function<void(GraphicsSource&)>& change) {
     Messages messages;
     auto source = Open(dir / "in.lst", "", &messages);
@@ -576,7 +579,7 @@ TEST(GraphicsSource, AListReadAheadGivesWhatReadingEachInItsTurnGives) {
   ASSERT_EQ(inTurn.first.size(), 30u);
   EXPECT_EQ(inTurn.first[0].first, 10);
   EXPECT_EQ(inTurn.first[3].first, RawPixel(0, 4, 0, 0));
-  EXPECT_FALSE(inTurn.first[5 + 9].error.empty());  // the cut picture, after the rewind
+  EXPECT_FALSE(inTurn.first[5 + 10].error.empty());  // the cut picture, after the rewind
   for (unsigned threads : {2u, 8u}) {
     SCOPED_TRACE(threads);
     for (int variant = 0; variant < 3; ++variant) {
