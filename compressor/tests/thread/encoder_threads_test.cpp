@@ -295,9 +295,29 @@ TEST(EncoderThreads, APictureSeriesLoadsAheadInItsOrder) {
     std::snprintf(name, sizeof name, "/f%02d.bmp", i);
     ASSERT_EQ(toolsupport::savebmp((folder.path() + name).c_str(), &image, 0), 0);
   }
-  auto readAll = [&](unsigned threads) {
+  // The same pictures through a list with an entry that is not there and a list in the list.
+  std::string list, inner;
+  for (int i = 1; i <= kPictures; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/f%02d.bmp\n", i);
+    (i > 10 && i <= 14 ? inner : list) += folder.path() + name;
+    if (i == 5) list += folder.path() + "/gone.bmp\n";
+    if (i == 10) list += folder.path() + "/inner.lst\n";
+  }
+  inner += folder.path() + "/also-gone.bmp\n";
+  for (const auto& [name, text] : {std::pair{"/all.lst", list}, std::pair{"/inner.lst", inner}}) {
+    FILE* file = std::fopen((folder.path() + name).c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+  }
+  std::vector<std::string> said;
+  const toolsupport::Progress progress([&](toolsupport::ProgressKind, const std::string& text) { said.push_back(text); },
+                                       {});
+  auto readAll = [&](unsigned threads, const std::string& input) {
     std::vector<std::vector<uint8_t>> frames;
-    auto opened = toolsupport::OpenGraphicsInput({}, "", {}, folder.path() + "/f??.bmp*1-24");
+    said.clear();
+    auto opened = toolsupport::OpenGraphicsInput(progress, "", {}, input);
     if (!opened.ok()) return frames;
     std::unique_ptr<toolsupport::GraphicsSource> source = opened.Take();
     toolsupport::WorkerPool workers(threads);
@@ -315,10 +335,18 @@ TEST(EncoderThreads, APictureSeriesLoadsAheadInItsOrder) {
     toolsupport::ReadAheadOn(*source, nullptr);
     return frames;
   };
-  const std::vector<std::vector<uint8_t>> inTurn = readAll(1);
+  const std::string series = folder.path() + "/f??.bmp*1-24";
+  const std::vector<std::vector<uint8_t>> inTurn = readAll(1, series);
   ASSERT_EQ(inTurn.size(), size_t{kPictures});
   EXPECT_NE(inTurn[0], inTurn[1]);
-  EXPECT_TRUE(readAll(8) == inTurn);
+  EXPECT_TRUE(readAll(8, series) == inTurn);
+  EXPECT_TRUE(readAll(1, folder.path() + "/all.lst") == inTurn);
+  const std::vector<std::string> saidInTurn = said;
+  for (const char* gone : {"/gone.bmp - skipped.", "/also-gone.bmp - skipped."}) {
+    EXPECT_GE(std::count(saidInTurn.begin(), saidInTurn.end(), "Error opening: " + folder.path() + gone), 1) << gone;
+  }
+  EXPECT_TRUE(readAll(8, folder.path() + "/all.lst") == inTurn);
+  EXPECT_EQ(said, saidInTurn);
 }
 
 }  // namespace
