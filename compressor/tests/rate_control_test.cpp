@@ -156,8 +156,11 @@ TEST(SearchThreshold, ChoosesAsAPlainBinarySearch) {
       ASSERT_EQ(joined.fits, expected.fits);
       // What the pieces tell of the blocks that change: all of them, or nothing on busy frames.
       const bool whole = frame % 7 != 6;
-      if (whole && stillShare > 0) ASSERT_EQ(narrowed.ChangedAtMost(), CountChangedBlocks(scores, 0)) << "frame " << frame;
-      if (!whole) ASSERT_EQ(narrowed.ChangedAtMost(), SIZE_MAX);
+      if (!whole) {
+        ASSERT_EQ(narrowed.ChangedAtMost(), SIZE_MAX);
+      } else if (stillShare > 0) {
+        ASSERT_EQ(narrowed.ChangedAtMost(), CountChangedBlocks(scores, 0)) << "frame " << frame;
+      }
     }
   }
 }
