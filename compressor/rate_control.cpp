@@ -377,7 +377,8 @@ ThresholdChoice SearchFrom(const std::vector<BlockScore>& scores, int64_t budget
   const bool fewRuns = entries <= MostEntries(scores.size());
   // Every threshold from the largest error within the search's range up codes the frame alike:
   // the frame's size there is estimated once. The entries code as the blocks do, so theirs do.
-  const uint32_t ceiling = fewRuns ? Ceiling(runs, entries) : Ceiling(scores.data(), scores.size());
+  // The entries' largest error within the range is what the first narrowing's spread found.
+  const uint32_t ceiling = fewRuns ? (spread.Any() ? spread.largest : 0u) : Ceiling(scores.data(), scores.size());
   // The sizes at low - 1 and high + 1, once probed: where no error lies between a threshold and
   // one of them, the frame codes alike at both.
   std::optional<uint64_t> sizeFromCeiling, sizeBelow, sizeAbove;
