@@ -103,9 +103,13 @@ bool FrameEncoder::Start() {
 // frames are coded, and reads are queued further still, so that reading goes on meanwhile.
 void FrameEncoder::ReadAhead(uint32_t f) {
   while (!readEnded_ && nextQueued_ < settings_.frames && nextQueued_ - f < workers_.ReadsAhead()) StartRead(nextQueued_++);
-  // Only the frame coded now is waited for; frames after it start scoring once read.
+  TakeReadFrames(f, true);
+}
+
+// Only the frame coded now is waited for; frames after it start scoring once read.
+void FrameEncoder::TakeReadFrames(uint32_t f, bool waitForF) {
   while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - f < workers_.FramesAhead() &&
-         (nextRead_ == f || reader_.OldestDone())) {
+         ((waitForF && nextRead_ == f) || reader_.OldestDone())) {
     ReadNext();
   }
 }
@@ -198,19 +202,19 @@ void FrameEncoder::Plan(ReadFrame& frame) {
   if (frame.fetched.firstOfPass || frame.fetched.paletteChanged) distance_.Rebuild(frame.palette.data(), settings_.usable);
 }
 
-BlockWork FrameEncoder::ScoreWork(ReadFrame& frame) {
+BlockWork FrameEncoder::UnchangedScoring(ReadFrame& frame) {
   const uint8_t* previous = frame.key ? nullptr : decoded_.data();
   const bool searches = !IsErrorTarget(frame.target);
   narrowed_.Begin(blockCount_, BlockPieces(workers_.Pool()));
-  return analyser_.Completion(frame, [this, &frame, previous, searches](size_t first, size_t end) {
+  return [this, &frame, previous, searches](size_t first, size_t end) {
     ScoreUnchanged(frame.blocks.data(), previous, first, end, distance_, frame.analysis);
     if (searches) narrowed_.Narrow(frame.analysis.scores, first, end);
-  });
+  };
 }
 
 FrameEncoder::ReadFrame* FrameEncoder::PrepareNext() {
   const uint32_t next = current_->number + 1;
-  if (ahead_.empty() && !readEnded_ && nextRead_ == next && next < settings_.frames && reader_.OldestDone()) ReadNext();
+  TakeReadFrames(current_->number, false);
   if (ahead_.empty()) return nullptr;
   ReadFrame& frame = *ahead_.front();
   if (frame.number != next || !frame.status.ok() || !frame.job) return nullptr;
@@ -250,8 +254,10 @@ bool FrameEncoder::EncodeFrame(uint32_t f) {
   }
 
   if (!frame.prepared) {
-    const toolsupport::WorkerPool::StopQuery stop = [this] { return ports_.progress.Cancelled(); };
-    const bool scored = analyser_.WaitFor(frame.job, stop) && OverBlocks(workers_.Pool(), blockCount_, ScoreWork(frame), stop);
+    // The unchanged scores and the search's first pass are taken in the pieces that take the
+    // repeated blocks' scores.
+    const bool scored = analyser_.Finish(frame.job, frame, [this] { return ports_.progress.Cancelled(); },
+                                         UnchangedScoring(frame));
     frame.job = nullptr;
     if (!scored) return false;
   }
@@ -284,7 +290,7 @@ bool FrameEncoder::Deliver() {
   // The next frame's scores are completed in the same pieces, each block once this frame's
   // decoded block is in: one wait for the helpers a frame instead of two.
   ReadFrame* next = PrepareNext();
-  const BlockWork nextWork = next ? ScoreWork(*next) : BlockWork{};
+  const BlockWork nextWork = next ? analyser_.Completion(*next, UnchangedScoring(*next)) : BlockWork{};
   if (!OverBlocks(workers_.Pool(), blockCount_, [&](size_t first, size_t end) {
         ChooseBlockValues(frame.analysis, report_.threshold, first, end, frame.values.data());
         RebuildDecodedBlocks(frame.values.data(), first, end, frame.blocks.data(), decoded_.data());

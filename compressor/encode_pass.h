@@ -150,6 +150,9 @@ class FrameEncoder {
 
   bool Fail(const std::string& message);
   void ReadAhead(uint32_t f);
+  // Takes the frames whose reads have ended, from frame f on as far as frames are scored ahead;
+  // waits for frame f's own read when waitForF.
+  void TakeReadFrames(uint32_t f, bool waitForF);
   void ReadNext();
   void StartRead(uint32_t number);
   void ReadInto(ReadFrame& frame);
@@ -158,9 +161,9 @@ class FrameEncoder {
   bool Deliver();
   // Decides, in frame order, what the frame is coded as, and readies the distances of its palette.
   void Plan(ReadFrame& frame);
-  // The work that completes a planned frame's scores over its blocks (its repeated blocks',
-  // and its unchanged scores against the decoded frame), and the rate search's first pass.
-  BlockWork ScoreWork(ReadFrame& frame);
+  // The work that follows a planned frame's repeated blocks' scores over its blocks: its
+  // unchanged scores against the decoded frame, and the rate search's first pass.
+  BlockWork UnchangedScoring(ReadFrame& frame);
   // The frame after the current one, planned and with its own scores in, when it is read already;
   // else none.
   ReadFrame* PrepareNext();

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
-#include <set>
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
+#include <set>
 
 #include "toolsupport/picture/graphics_inputs.h"
 #include "toolsupport/threads/worker_pool.h"
@@ -166,7 +166,7 @@ class ListInput : public FrameInput {
       // A stopped pool runs no job any more: then the entry is opened here.
       if (opened->job) pool_->Wait(opened->job);
       bytesAhead_ -= opened->loadedBytes;
-      if (!opened->ran) opened->source = OpenEntry(opened->entry, opened->entry.start, &opened->reasons);
+      if (!opened->ran) opened->source = OpenEntry(opened->entry, opened->entry.start);
       {
         const std::lock_guard<std::mutex> lock(opened->held->mutex);
         opened->held->holding = false;
