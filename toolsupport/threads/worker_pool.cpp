@@ -13,7 +13,9 @@ namespace toolsupport {
 namespace {
 
 constexpr unsigned kMostThreads = 256;
-// How long a thread out of work watches for more before it sleeps.
+// How long a thread out of work watches for more before it sleeps. A watching thread gives its
+// core up every few microseconds to any thread waiting for one: with a thread a core, one that
+// woke (a reader, the caller) would otherwise wait for a watcher's whole time slice.
 constexpr auto kWatchTime = std::chrono::microseconds(1000);
 
 void PauseBriefly() {
@@ -155,7 +157,10 @@ bool WorkerPool::WatchFor(const std::atomic<uint64_t>& counter, uint64_t seen, G
   bool changed = false;
   for (unsigned turn = 1; !changed; ++turn) {
     changed = counter.load(std::memory_order_acquire) != seen;
-    if (turn % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+    if (turn % 64 == 0) {
+      if (std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::yield();
+    }
     PauseBriefly();
   }
   lock.lock();
