@@ -55,6 +55,9 @@ FrameEncoder::FrameEncoder(const EncoderSettings& settings, FrameHints& hints, E
 
 FrameEncoder::~FrameEncoder() {
   reader_.Drop();
+  for (const std::unique_ptr<ReadFrame>& frame : reading_) {
+    if (frame->sizing) workers_.Pool().Drop(frame->sizing);
+  }
   records_.Drop();
   for (const std::unique_ptr<ReadFrame>& frame : ahead_) {
     if (frame->job) analyser_.Drop(frame->job);
@@ -132,7 +135,17 @@ void FrameEncoder::ReadNext() {
 void FrameEncoder::StartRead(uint32_t number) {
   std::unique_ptr<ReadFrame> frame;
   if (spare_.empty()) {
-    frame = std::make_unique<ReadFrame>();  // its blocks are sized by its read
+    frame = std::make_unique<ReadFrame>();
+    // The system hands a fresh frame's memory out page by page as it is first written: its
+    // arrays are sized on a helper, while the frames before are read and coded.
+    if (workers_.Pool().Threads() > 1) {
+      frame->sizing = workers_.Pool().Submit(1, [f = frame.get(), n = blockCount_](size_t, unsigned) {
+        f->blocks.resize(n * kBlockPixels);
+        f->analysis.Resize(n);
+        f->repeated.resize(n);
+        f->values.resize(n);
+      });
+    }
   } else {
     frame = std::move(spare_.back());
     spare_.pop_back();
@@ -149,7 +162,21 @@ void FrameEncoder::StartRead(uint32_t number) {
 // On a helper: everything the encoder needs of the frame, taken from the input. Nothing is read
 // past a frame that could not be.
 void FrameEncoder::ReadInto(ReadFrame& frame) {
-  if (inputFailed_) return;
+  const bool fetched = !inputFailed_ && FetchInto(frame);
+  // The frame's own arrays, sized on a helper meanwhile, are written from here on.
+  if (frame.sizing) {
+    workers_.Pool().Wait(frame.sizing);
+    frame.sizing.reset();
+  }
+  if (!fetched) return;
+  frame.blocks.resize(blockCount_ * kBlockPixels);
+  const EncoderInput& input = *ports_.input;
+  GatherBlocks(input.Pixels(), input.Pitch(), settings_.width, settings_.height,
+               settings_.heightScaling != 0, frame.blocks.data());
+  inputFailed_ = false;
+}
+
+bool FrameEncoder::FetchInto(ReadFrame& frame) {
   inputFailed_ = true;  // until the frame is read whole
   const bool ring = settings_.ringFrame && frame.number + 1 == settings_.frames;
   frame.fetched = FetchEncoderFrame(fetcher_, ring);
@@ -159,7 +186,7 @@ void FrameEncoder::ReadInto(ReadFrame& frame) {
   if (frame.status.ok() && (input.Pitch() < settings_.width || input.Rows() < rowsNeeded)) {
     frame.status = toolsupport::Status::Error(kInputTooSmallMessage);
   }
-  if (!frame.status.ok()) return;
+  if (!frame.status.ok()) return false;
   std::copy(input.Palette(), input.Palette() + frame.palette.size(), frame.palette.begin());
   frame.dataSize = input.FrameDataSize();
   if (ports_.output && settings_.mixOriginals) {
@@ -167,10 +194,7 @@ void FrameEncoder::ReadInto(ReadFrame& frame) {
     frame.originalRows = input.Rows();
     frame.original.assign(input.Pixels(), input.Pixels() + input.Pitch() * input.Rows());
   }
-  frame.blocks.resize(blockCount_ * kBlockPixels);
-  GatherBlocks(input.Pixels(), input.Pitch(), settings_.width, settings_.height,
-               settings_.heightScaling != 0, frame.blocks.data());
-  inputFailed_ = false;
+  return true;
 }
 
 bool FrameEncoder::FitToRate(int64_t target, NarrowedBlocks* narrowed) {

@@ -140,6 +140,7 @@ class FrameEncoder {
     std::vector<uint8_t> original;  // the input frame itself, when the picture output mixes it in
     size_t originalPitch = 0, originalRows = 0;
     ContentAnalyser::Job job;
+    toolsupport::WorkerPool::BatchHandle sizing;  // a fresh frame's arrays, sized on a helper
     std::vector<uint32_t> values;  // as coded
     // Planned in frame order: a key frame or not, and its target.
     bool key = false;
@@ -156,6 +157,8 @@ class FrameEncoder {
   void ReadNext();
   void StartRead(uint32_t number);
   void ReadInto(ReadFrame& frame);
+  // The part of a read that takes the frame from the input: false when it was not read whole.
+  bool FetchInto(ReadFrame& frame);
   // Narrowed: the current frame's blocks narrowed for the search as they were scored, if so.
   bool FitToRate(int64_t target, NarrowedBlocks* narrowed);
   bool Deliver();
