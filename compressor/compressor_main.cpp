@@ -40,6 +40,7 @@ using toolsupport::BufferedFile;
 
 constexpr int32_t kFileBuffer = -65536;  // allocated at once; big writes and reads of both passes
 constexpr uint64_t kKeptFramesBudget = uint64_t{256} << 20;  // input frames kept for the second pass
+constexpr uint64_t kKeptCodesBudget = uint64_t{64} << 20;    // and the first pass's codes
 
 const char* const kVideoCreateMessage = "Error creating Vantrel file.";
 const char* const kNoFramesMessage = "Error: there are no frames to compress.";
@@ -176,6 +177,7 @@ Status RunPasses(CompressorRun& run) {
   if (run.pictures) frames = std::make_unique<GraphicsOutputFrames>(*run.pictures);
   BufferedBlockFile blockFile(run.blockFile);
   CountWhenMade trees(run.trees);
+  KeptCodes kept(kKeptCodesBudget);
   toolsupport::WorkerPool workers(toolsupport::WorkerThreadCount());
   // The pictures of a list or series load ahead on the helpers; that ends before they go.
   struct ReadingAhead {
@@ -193,6 +195,7 @@ Status RunPasses(CompressorRun& run) {
   } else {
     ports.blockFile = &blockFile;
     ports.counter = &trees;
+    ports.kept = &kept;
   }
   // A video file is made in two passes over the same frames: when they fit in memory, the
   // second takes them from there.
@@ -210,6 +213,7 @@ Status RunPasses(CompressorRun& run) {
   VideoWriterPorts writer;
   writer.input = &input;
   writer.blockFile = &blockFile;
+  writer.kept = &kept;
   writer.output = &run.video;
   writer.sound = run.track.get();
   writer.progress = toolsupport::StatusProgress();

@@ -331,17 +331,18 @@ bool FrameEncoder::Deliver() {
       return Fail(ports_.output->FailureText());
     }
   }
-  if (!ports_.counter && !ports_.blockFile) return true;
-  // Counting and the block file take the frames in order, a few frames behind this thread.
+  if (!ports_.counter && !ports_.blockFile && !ports_.kept) return true;
+  // Counting, the block file and the codes kept take the frames in order, a few frames behind
+  // this thread.
   const ReadFrame* recorded = current_.get();
   records_.Start([this, recorded] {
     if (!recordsWritten_) return;  // the pass ends at the failed write
     if (ports_.counter) ports_.counter->CountFrame(recorded->values, recorded->blocks.data());
-    if (ports_.blockFile) {
-      recordBytes_.clear();
-      AppendBlockRecords(recorded->values, recordBytes_);
-      recordsWritten_ = ports_.blockFile->Append(recordBytes_.data(), recordBytes_.size());
-    }
+    if (!ports_.blockFile && !ports_.kept) return;
+    recordBytes_.clear();
+    AppendBlockRecords(recorded->values, recordBytes_);
+    if (ports_.blockFile) recordsWritten_ = ports_.blockFile->Append(recordBytes_.data(), recordBytes_.size());
+    if (ports_.kept) ports_.kept->Add(recordBytes_, recorded->values, recorded->blocks.data());
   });
   currentQueued_ = true;
   // Without helpers the frame is finished here, as it is coded.

@@ -16,6 +16,7 @@
 #include "compressor/data_rate.h"
 #include "compressor/frame_fetch.h"
 #include "compressor/frame_hints.h"
+#include "compressor/kept_codes.h"
 #include "compressor/serial_jobs.h"
 #include "compressor/key_frames.h"
 #include "compressor/pass_workers.h"
@@ -90,6 +91,7 @@ struct EncoderPorts {
   EncoderInput* input = nullptr;
   BlockFileSink* blockFile = nullptr;       // none: no video file is written
   FrameSymbolCounter* counter = nullptr;    // none: nothing to count
+  KeptCodes* kept = nullptr;                // none: the coded frames are not kept in memory
   FrameOutput* output = nullptr;            // none: no picture output
   toolsupport::Progress progress;           // status lines; its cancel query is tested between frames
   // Threads for the block analysis; none: all of it on the calling thread. With more than one

@@ -73,6 +73,8 @@ struct CodedFrame {
   toolsupport::WorkerPool::BatchHandle job;
 };
 
+constexpr uint64_t kCodingBytes = uint64_t{64} << 20;
+
 // The frames of the second pass, read and coded up to a few ahead of the one being written.
 class CodedFrames {
  public:
@@ -86,6 +88,7 @@ class CodedFrames {
         workers_(ports.workers),
         schedule_(settings.keyInterval),
         blockCount_(size_t{settings.width / 4} * (settings.height / 4)),
+        kept_(ports.kept != nullptr && ports.kept->Count() == settings.frames ? ports.kept : nullptr),
         reader_(workers_.Pool(), [input = ports.input] { return input->PassOnReports(); }) {
     fetcher_.input = ports.input;
     fetcher_.everyOther = settings.everyOther;
@@ -103,14 +106,14 @@ class CodedFrames {
 
   // Queues the reads of the frames from i on, as far ahead as they go.
   void ReadAhead(uint32_t i) {
-    while (!readEnded_ && nextQueued_ < settings_.frames && nextQueued_ - i < workers_.ReadsAhead()) StartRead(nextQueued_++);
+    while (!readEnded_ && nextQueued_ < settings_.frames && nextQueued_ - i < ReadsAhead()) StartRead(nextQueued_++);
   }
 
   // Frame i (frames in order), read; its bits may still be being coded.
   CodedFrame& Next(uint32_t i) {
     if (current_) spare_.push_back(std::move(current_));
     ReadAhead(i);
-    while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - i < workers_.FramesAhead()) ReadNext();
+    while (!readEnded_ && nextRead_ < settings_.frames && nextRead_ - i < FramesAhead()) ReadNext();
     current_ = std::move(ahead_.front());
     ahead_.pop_front();
     return *current_;
@@ -125,6 +128,16 @@ class CodedFrames {
   }
 
  private:
+  // With the codes kept, reading a frame takes only its palette: as many frames are coded side by
+  // side as there are threads, twice over, while they take at most kCodingBytes.
+  uint32_t FramesAhead() const {
+    const uint64_t threads = workers_.Pool().Threads();
+    if (!kept_ || threads < 2) return workers_.FramesAhead();
+    const uint64_t frameBytes = uint64_t{blockCount_} * (kBlockPixels + sizeof(uint32_t) + sizeof(playback::BlockCode)) + 1;
+    return static_cast<uint32_t>(std::clamp<uint64_t>(kCodingBytes / frameBytes, workers_.FramesAhead(), 2 * threads));
+  }
+  uint32_t ReadsAhead() const { return workers_.ReadsAhead() - workers_.FramesAhead() + FramesAhead(); }
+
   // Takes the oldest frame being read, and starts coding it.
   void ReadNext() {
     std::unique_ptr<CodedFrame> frame = std::move(reading_.front());
@@ -140,7 +153,8 @@ class CodedFrames {
     f.key = schedule_.Decide(f.number, hints_);
     f.job = workers_.Pool().Submit(1, [this, &f](size_t, unsigned) {
       f.bits.Clear();
-      f.coded = trees_.WriteFrameTo(f.values, f.blocks.data(), f.codes, f.bits);
+      f.coded = (!kept_ || kept_->Take(f.number, blockCount_, f.values, f.blocks.data())) &&
+                trees_.WriteFrameTo(f.values, f.blocks.data(), f.codes, f.bits);
       f.bits.AlignBits();
     });
   }
@@ -180,6 +194,11 @@ class CodedFrames {
     }
     f.paletteChanged = fetched.paletteChanged;
     if (f.paletteChanged) std::memcpy(f.palette, input_.Palette(), sizeof f.palette);
+    // Kept codes are taken where the frame is coded, side by side with the frames around it.
+    if (kept_) {
+      inputFailed_ = false;
+      return;
+    }
     if (!ReadBlockRecords(blockFile_, blockCount_, f.values)) {
       f.status = toolsupport::Status::Error(kRecordsMessage);
       return;
@@ -198,6 +217,7 @@ class CodedFrames {
   FrameFetcher fetcher_;
   KeyFrameSchedule schedule_;
   size_t blockCount_;
+  const KeptCodes* kept_;  // none: records and full blocks are read here
   std::deque<std::unique_ptr<CodedFrame>> ahead_;
   std::unique_ptr<CodedFrame> current_;
   std::vector<std::unique_ptr<CodedFrame>> spare_;

@@ -1,7 +1,7 @@
 #pragma once
 // The compressor's second pass: writes the video file from the first pass's block records and
 // symbol counts. Frames are fetched from the input again (full blocks take their pixels from
-// them); each frame gets its palette chunk when the palette changed, its audio chunk when a sound
+// them, unless the first pass kept its codes); each frame gets its palette chunk when the palette changed, its audio chunk when a sound
 // track is given, and its video data coded with the four trees, laid out by the one writer of
 // the format (playback/writer/video_file_layout.h).
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "toolsupport/io/buffered_file.h"
 #include "compressor/encode_pass.h"
 #include "compressor/frame_hints.h"
+#include "compressor/kept_codes.h"
 #include "playback/vant.h"
 #include "toolsupport/sound/sound_track_encoder.h"
 #include "toolsupport/threads/worker_pool.h"
@@ -22,6 +23,9 @@ namespace compressor {
 struct VideoWriterPorts {
   EncoderInput* input = nullptr;                    // rewound here, frames taken again
   ByteSource* blockFile = nullptr;                  // at the first frame's records
+  // Every frame's codes as the first pass kept them, or none: when it holds every frame, the
+  // records and full blocks are taken from it, and the input gives only the palettes.
+  const KeptCodes* kept = nullptr;
   toolsupport::BufferedFile* output = nullptr;      // the new video file, empty
   toolsupport::SoundTrackEncoder* sound = nullptr;  // sound track 0, or none
   toolsupport::Progress progress;                   // status lines; cancel tested after every fetch

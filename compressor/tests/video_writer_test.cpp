@@ -12,6 +12,7 @@
 #include "compressor/tests/play_video.h"
 #include "compressor/tests/stored_video.h"
 #include "compressor/tests/test_frames.h"
+#include "testsupport/file_contents.h"
 
 namespace compressor {
 namespace {
@@ -62,6 +63,7 @@ struct LibraryRun {
   FrameHints hints;
   std::unique_ptr<toolsupport::PcmSource> sound;
   std::string path;
+  uint64_t keptCodesBudget = 0;  // 0: the second pass reads the block file
 
   bool passed = false;
   PictureRecorder rebuilt;  // one picture per stored frame
@@ -94,6 +96,8 @@ struct LibraryRun {
     ports.blockFile = &blocks;
     ports.counter = &trees;
     ports.output = &rebuilt;
+    KeptCodes kept(keptCodesBudget);
+    if (keptCodesBudget > 0) ports.kept = &kept;
     if (!keepErrors(EncodePass(settings, hints, ports))) return;
 
     std::unique_ptr<toolsupport::SoundTrackEncoder> track;
@@ -109,6 +113,7 @@ struct LibraryRun {
     writer.blockFile = &blocks;
     writer.output = output;
     writer.sound = track.get();
+    if (keptCodesBudget > 0) writer.kept = &kept;
     passed = keepErrors(WriteVideoFile(settings, hints, trees, writer, &written));
     output->Close();
     blockFile.Close();
@@ -181,6 +186,31 @@ TEST(VideoWriter, EveryPlayedFrameIsTheEncodersOwnRebuiltFrame) {
   EXPECT_EQ(played[5].palette, AsPlayed(GreyPalette()));
   EXPECT_EQ(played[6].palette, AsPlayed(ColourPalette()));
   EXPECT_EQ(played[12].palette, AsPlayed(GreyPalette()));  // the ring frame brings frame 0's back
+}
+
+// The codes the first pass kept make the same file as the block file and the frames read again,
+// and a budget they do not fit falls back on those.
+TEST(VideoWriter, KeptCodesWriteWhatTheBlockFileWrites) {
+  TempFolder folder;
+  auto encode = [&folder](uint64_t keptBudget, uint32_t heightScaling) {
+    MemoryInput input(kW, kH);
+    for (uint32_t f = 0; f < 12; ++f) input.Add(BusyPicture(f), f < 6 ? GreyPalette() : ColourPalette());
+    LibraryRun run(folder / "kept.vnt", kW, kH / (heightScaling ? 2 : 1), 13);
+    run.settings.ringFrame = true;
+    run.settings.heightScaling = heightScaling;
+    run.settings.regularTarget = 2000;
+    run.keptCodesBudget = keptBudget;
+    run.Run(input);
+    EXPECT_TRUE(run.passed) << (run.errors.empty() ? "" : run.errors[0]);
+    return testsupport::ReadFileText(run.path);
+  };
+  for (uint32_t heightScaling : {0u, 1u}) {
+    SCOPED_TRACE(heightScaling);
+    const std::string read = encode(0, heightScaling);
+    ASSERT_GT(read.size(), 1000u);
+    EXPECT_TRUE(encode(uint64_t{1} << 20, heightScaling) == read);
+    EXPECT_TRUE(encode(2000, heightScaling) == read);  // a few frames' worth
+  }
 }
 
 TEST(VideoWriter, RingFrameOfAnExactCodingIsFrameZero) {

@@ -86,8 +86,9 @@ void FillClip(Clip clip, MemoryInput& input) {
 }
 
 // Both passes, as the compressor runs them; the video file's bytes, empty when a pass failed.
+// With keepCodes the second pass takes the first pass's codes from memory.
 std::string EncodeWithThreads(Clip clip, const EncoderSettings& settings, unsigned threads,
-                              const std::string& folder) {
+                              const std::string& folder, bool keepCodes = false) {
   MemoryInput input(kW, kH);
   FillClip(clip, input);
   FrameHints hints;
@@ -103,6 +104,8 @@ std::string EncodeWithThreads(Clip clip, const EncoderSettings& settings, unsign
   ports.blockFile = &blocks;
   ports.counter = &trees;
   ports.workers = &workers;
+  KeptCodes kept(uint64_t{64} << 20);
+  if (keepCodes) ports.kept = &kept;
   if (!EncodePass(settings, hints, ports).ok()) return {};
   blockFile.Seek(0);
   VideoWriterPorts writer;
@@ -110,6 +113,7 @@ std::string EncodeWithThreads(Clip clip, const EncoderSettings& settings, unsign
   writer.blockFile = &blocks;
   writer.output = &file;
   writer.workers = &workers;
+  if (keepCodes) writer.kept = &kept;
   const bool written = WriteVideoFile(settings, hints, trees, writer).ok();
   file.Close();
   blockFile.Close();
@@ -140,10 +144,13 @@ TEST(EncoderThreads, AnyNumberOfThreadsWritesTheSameBytes) {
     settings.keyTarget = c.keyTarget;
     const std::string one = EncodeWithThreads(c.clip, settings, 1, folder.path());
     ASSERT_GT(one.size(), 1000u);
-    for (unsigned threads : {2u, 8u}) {
-      const std::string many = EncodeWithThreads(c.clip, settings, threads, folder.path());
-      EXPECT_EQ(many.size(), one.size()) << threads << " threads";
-      EXPECT_TRUE(many == one) << threads << " threads";
+    for (unsigned threads : {1u, 2u, 8u}) {
+      for (bool keepCodes : {false, true}) {
+        if (threads == 1 && !keepCodes) continue;
+        const std::string many = EncodeWithThreads(c.clip, settings, threads, folder.path(), keepCodes);
+        EXPECT_EQ(many.size(), one.size()) << threads << " threads, codes kept " << keepCodes;
+        EXPECT_TRUE(many == one) << threads << " threads, codes kept " << keepCodes;
+      }
     }
   }
 }
