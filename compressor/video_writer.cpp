@@ -153,6 +153,7 @@ class CodedFrames {
     f.key = schedule_.Decide(f.number, hints_);
     f.job = workers_.Pool().Submit(1, [this, &f](size_t, unsigned) {
       f.bits.Clear();
+      f.blocks.resize(blockCount_ * kBlockPixels);
       f.coded = (!kept_ || kept_->Take(f.number, blockCount_, f.values, f.blocks.data())) &&
                 trees_.WriteFrameTo(f.values, f.blocks.data(), f.codes, f.bits);
       f.bits.AlignBits();
@@ -162,8 +163,7 @@ class CodedFrames {
   void StartRead(uint32_t number) {
     std::unique_ptr<CodedFrame> frame;
     if (spare_.empty()) {
-      frame = std::make_unique<CodedFrame>();
-      frame->blocks.resize(blockCount_ * kBlockPixels);
+      frame = std::make_unique<CodedFrame>();  // its arrays are sized where they are first written
     } else {
       frame = std::move(spare_.back());
       spare_.pop_back();
@@ -203,6 +203,7 @@ class CodedFrames {
       f.status = toolsupport::Status::Error(kRecordsMessage);
       return;
     }
+    f.blocks.resize(blockCount_ * kBlockPixels);
     GatherFullBlocks(f.values, input_.Pixels(), input_.Pitch(), settings_.width, settings_.height,
                      settings_.heightScaling != 0, f.blocks.data());
     inputFailed_ = false;
