@@ -41,8 +41,7 @@ void GatherFullBlocks(const std::vector<uint32_t>& values, const uint8_t* frame,
 }
 
 void TreeSymbolCounter::CountFrame(const std::vector<uint32_t>& values, const uint8_t* frameBlocks) {
-  ToBlockCodes(values, frameBlocks, codes_);
-  toolsupport::CountFrameSymbols(trees_, codes_);
+  toolsupport::CountWalkedSymbols(trees_, [&](auto&& emit) { WalkValueSymbols(values, frameBlocks, emit); });
 }
 
 }  // namespace compressor

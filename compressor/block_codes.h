@@ -15,6 +15,44 @@ namespace compressor {
 void ToBlockCodes(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
                   std::vector<playback::BlockCode>& codes);
 
+// The symbols of a coded frame straight from its block values (full blocks' pixels from
+// frameBlocks, in block order), exactly as playback::WalkFrameSymbols gives them for the
+// frame's ToBlockCodes: a run is one kind, and a solid run one colour, which is one value but
+// for two-colour runs, as in the block records. The frame's 24-byte codes are never made.
+template <class Emit>
+void WalkValueSymbols(const std::vector<uint32_t>& values, const uint8_t* frameBlocks, Emit&& emit) {
+  const size_t count = values.size();
+  size_t position = 0;
+  while (position < count) {
+    const uint32_t first = values[position];
+    const playback::BlockType kind = KindOfValue(first);
+    size_t end = position + 1;
+    if (kind == playback::TwoColorBlock) {
+      while (end < count && KindOfValue(values[end]) == playback::TwoColorBlock) ++end;
+    } else {
+      while (end < count && values[end] == first) ++end;
+    }
+    while (position < end) {
+      const uint32_t length = playback::RunPieceLength(static_cast<uint32_t>(end - position));
+      emit(playback::TypeRunTree, playback::TypeRunSymbol(kind, playback::RunCode(length), static_cast<uint8_t>(first)));
+      if (kind == playback::TwoColorBlock) {
+        for (size_t i = position; i < position + length; ++i) {
+          emit(playback::ColorPairTree, static_cast<uint16_t>(values[i] >> 16));
+          emit(playback::MaskTree, static_cast<uint16_t>(values[i]));
+        }
+      } else if (kind == playback::FullBlock) {
+        for (size_t i = position; i < position + length; ++i) {
+          const uint8_t* pixels = frameBlocks + i * kBlockPixels;
+          for (int row = 0; row < 4; ++row) {
+            for (uint16_t symbol : playback::FullRowSymbols(pixels + 4 * row)) emit(playback::PixelPairTree, symbol);
+          }
+        }
+      }
+      position += length;
+    }
+  }
+}
+
 // GatherBlocks (see block_analysis.h) for what ToBlockCodes reads: the blocks whose values are
 // full. The other blocks' bytes are left as they were; on a frame that is mostly full blocks
 // every block is gathered, which is quicker then.
@@ -30,7 +68,6 @@ class TreeSymbolCounter : public FrameSymbolCounter {
 
  private:
   toolsupport::VideoHuffTrees trees_;
-  std::vector<playback::BlockCode> codes_;
 };
 
 }  // namespace compressor

@@ -22,13 +22,12 @@ std::optional<std::array<uint32_t, playback::kVideoTreeCount>> VideoTrees::Build
 
 bool VideoTrees::WriteFrame(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
                             toolsupport::BitOutput& out) {
-  return WriteFrameTo(values, frameBlocks, codes_, out);
+  return WriteFrameTo(values, frameBlocks, out);
 }
 
 bool VideoTrees::WriteFrameTo(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
-                              std::vector<playback::BlockCode>& codes, toolsupport::BitOutput& out) const {
-  ToBlockCodes(values, frameBlocks, codes);
-  return trees_.WriteFrameTo(codes, out);
+                              toolsupport::BitOutput& out) const {
+  return trees_.WriteWalkedTo([&](auto&& emit) { WalkValueSymbols(values, frameBlocks, emit); }, out);
 }
 
 }  // namespace compressor

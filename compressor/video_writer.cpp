@@ -67,7 +67,6 @@ struct CodedFrame {
   vntfile::Palette palette{};
   std::vector<uint32_t> values;
   std::vector<uint8_t> blocks;
-  std::vector<playback::BlockCode> codes;
   toolsupport::MemoryBitOutput bits;
   bool coded = false;  // every symbol had a code
   toolsupport::WorkerPool::BatchHandle job;
@@ -133,7 +132,7 @@ class CodedFrames {
   uint32_t FramesAhead() const {
     const uint64_t threads = workers_.Pool().Threads();
     if (!kept_ || threads < 2) return workers_.FramesAhead();
-    const uint64_t frameBytes = uint64_t{blockCount_} * (kBlockPixels + sizeof(uint32_t) + sizeof(playback::BlockCode)) + 1;
+    const uint64_t frameBytes = uint64_t{blockCount_} * (kBlockPixels + sizeof(uint32_t)) + 1;
     return static_cast<uint32_t>(std::clamp<uint64_t>(kCodingBytes / frameBytes, workers_.FramesAhead(), 2 * threads));
   }
   uint32_t ReadsAhead() const { return workers_.ReadsAhead() - workers_.FramesAhead() + FramesAhead(); }
@@ -155,7 +154,7 @@ class CodedFrames {
       f.bits.Clear();
       f.blocks.resize(blockCount_ * kBlockPixels);
       f.coded = (!kept_ || kept_->Take(f.number, blockCount_, f.values, f.blocks.data())) &&
-                trees_.WriteFrameTo(f.values, f.blocks.data(), f.codes, f.bits);
+                trees_.WriteFrameTo(f.values, f.blocks.data(), f.bits);
       f.bits.AlignBits();
     });
   }

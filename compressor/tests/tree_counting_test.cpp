@@ -130,3 +130,43 @@ TEST(GatherFullBlocks, FullBlocksComeOutAsGatherBlocksGivesThem) {
 
 }  // namespace
 }  // namespace compressor
+
+namespace compressor {
+namespace {
+
+// The symbols taken straight from the values are the shared walk's over the frame's codes: runs
+// of each kind around every piece length (59, 128 to 2048 and past), solid runs that change
+// colour, two-colour runs of any values, full blocks with their pixels.
+TEST(WalkValueSymbols, GivesTheSharedWalksSymbols) {
+  using Symbol = std::pair<playback::VideoTreeIndex, uint16_t>;
+  const uint32_t lengths[] = {1, 2, 58, 59, 60, 127, 128, 129, 300, 2047, 2048, 2049, 4200};
+  uint32_t seed = 5;
+  auto next = [&seed] { return seed = seed * 1664525 + 1013904223; };
+  std::vector<uint32_t> values;
+  for (uint32_t length : lengths) {
+    for (int kind = 0; kind < 5; ++kind) {
+      for (uint32_t k = 0; k < length; ++k) {
+        switch (kind) {
+          case 0: values.push_back(kUnchangedValue); break;
+          case 1: values.push_back(SolidValue(static_cast<uint8_t>(length))); break;
+          case 2: values.push_back(TwoColorValue(static_cast<uint16_t>(next() >> 17 | 1), next() >> 24, next() >> 24)); break;
+          case 3: values.push_back(kFullValue); break;
+          case 4: values.push_back(SolidValue(static_cast<uint8_t>(k / 7))); break;  // a new colour every 7
+        }
+      }
+    }
+  }
+  std::vector<uint8_t> blocks(values.size() * kBlockPixels);
+  for (uint8_t& pixel : blocks) pixel = static_cast<uint8_t>(next() >> 24);
+
+  std::vector<Symbol> fromValues, fromCodes;
+  WalkValueSymbols(values, blocks.data(), [&](playback::VideoTreeIndex tree, uint16_t symbol) { fromValues.emplace_back(tree, symbol); });
+  std::vector<playback::BlockCode> codes;
+  ToBlockCodes(values, blocks.data(), codes);
+  playback::WalkFrameSymbols(codes, [&](playback::VideoTreeIndex tree, uint16_t symbol) { fromCodes.emplace_back(tree, symbol); });
+  ASSERT_GT(fromCodes.size(), values.size());
+  EXPECT_TRUE(fromValues == fromCodes);
+}
+
+}  // namespace
+}  // namespace compressor

@@ -2,17 +2,12 @@
 
 namespace toolsupport {
 
-namespace {
-
 void ForgetRecentValues(const VideoHuffTrees& trees) {
   for (HuffTree* tree : trees) tree->ResetRecent();
 }
 
-}  // namespace
-
 void CountFrameSymbols(const VideoHuffTrees& trees, std::span<const playback::BlockCode> blocks) {
-  WalkFrameSymbols(blocks, [&](playback::VideoTreeIndex tree, uint16_t symbol) { trees[tree]->Count(symbol); });
-  ForgetRecentValues(trees);
+  CountWalkedSymbols(trees, [&](auto&& emit) { playback::WalkFrameSymbols(blocks, emit); });
 }
 
 bool WriteFrameSymbols(const VideoHuffTrees& trees, std::span<const playback::BlockCode> blocks) {
@@ -59,12 +54,7 @@ bool VideoTreeSet::WriteFrame(std::span<const playback::BlockCode> blocks, BitOu
 }
 
 bool VideoTreeSet::WriteFrameTo(std::span<const playback::BlockCode> blocks, BitOutput& out) const {
-  std::array<HuffTree::RecentValues, playback::kVideoTreeCount> recent{};
-  bool complete = true;
-  WalkFrameSymbols(blocks, [&](playback::VideoTreeIndex tree, uint16_t symbol) {
-    if (trees_[tree].WriteSymbolTo(symbol, recent[tree], out) < 0) complete = false;
-  });
-  return complete;
+  return WriteWalkedTo([&](auto&& emit) { playback::WalkFrameSymbols(blocks, emit); }, out);
 }
 
 }  // namespace toolsupport

@@ -23,6 +23,17 @@ using VideoHuffTrees = std::array<HuffTree*, playback::kVideoTreeCount>;
 
 void CountFrameSymbols(const VideoHuffTrees& trees, std::span<const playback::BlockCode> blocks);
 
+// After a frame: what the trees remember of the frame's values is forgotten.
+void ForgetRecentValues(const VideoHuffTrees& trees);
+
+// The same counting for a frame whose symbols another walk gives, in the order and runs of
+// WalkFrameSymbols: walk(emit) calls emit(VideoTreeIndex, symbol) for each.
+template <class Walk>
+void CountWalkedSymbols(const VideoHuffTrees& trees, Walk&& walk) {
+  walk([&](playback::VideoTreeIndex tree, uint16_t symbol) { trees[tree]->Count(symbol); });
+  ForgetRecentValues(trees);
+}
+
 // False when a symbol has no code (it was not counted); the output is then incomplete.
 bool WriteFrameSymbols(const VideoHuffTrees& trees, std::span<const playback::BlockCode> blocks);
 
@@ -50,6 +61,16 @@ class VideoTreeSet {
   bool WriteFrame(std::span<const playback::BlockCode> blocks, BitOutput& out);
   // The same bits, written without changing the trees: several threads may write frames at once.
   bool WriteFrameTo(std::span<const playback::BlockCode> blocks, BitOutput& out) const;
+  // WriteFrameTo for a frame whose symbols another walk gives (see CountWalkedSymbols).
+  template <class Walk>
+  bool WriteWalkedTo(Walk&& walk, BitOutput& out) const {
+    std::array<HuffTree::RecentValues, playback::kVideoTreeCount> recent{};
+    bool complete = true;
+    walk([&](playback::VideoTreeIndex tree, uint16_t symbol) {
+      if (trees_[tree].WriteSymbolTo(symbol, recent[tree], out) < 0) complete = false;
+    });
+    return complete;
+  }
 
  private:
   std::array<HuffTree, playback::kVideoTreeCount> trees_;
