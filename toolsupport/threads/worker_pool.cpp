@@ -7,12 +7,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <system_error>
 
 namespace toolsupport {
 namespace {
 
 constexpr unsigned kMostThreads = 256;
+// A helper's stack: deep enough for the picture libraries that load on the helpers.
+constexpr size_t kHelperStack = size_t{4} << 20;
 // How long a thread out of work watches for more before it sleeps. A watching thread gives its
 // core up every few microseconds to any thread waiting for one: with a thread a core, one that
 // woke (a reader, the caller) would otherwise wait for a watcher's whole time slice.
@@ -70,18 +74,41 @@ void WorkerPool::BriefLock::lock() {
   mutex_.lock();
 }
 
+struct WorkerPool::HelperStart {
+  WorkerPool* pool;
+  unsigned thread;
+};
+
 WorkerPool::WorkerPool(unsigned threads) {
   threads = std::clamp(threads, 1u, kMostThreads);
   // Helpers start with every signal blocked, so that signals keep going to the program's thread.
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &previous);
-  try {
-    for (unsigned t = 1; t < threads; ++t) helpers_.emplace_back([this, t] { HelperLoop(t); });
-  } catch (const std::system_error&) {
-    // Fewer helpers than asked for do the same work, only later.
+  // Stacks of kHelperStack bytes: the C library keeps the stacks of threads that ended for the
+  // next ones while they take 40 MB together, and unmaps the rest one by one as each ends.
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kHelperStack);
+  helpers_.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) {
+    pthread_t helper;
+    auto* start = new (std::nothrow) HelperStart{this, t};
+    if (start == nullptr || pthread_create(&helper, &attributes, &WorkerPool::RunHelper, start) != 0) {
+      // Fewer helpers than asked for do the same work, only later.
+      delete start;
+      break;
+    }
+    helpers_.push_back(helper);
   }
+  pthread_attr_destroy(&attributes);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void* WorkerPool::RunHelper(void* start) {
+  const std::unique_ptr<HelperStart> own(static_cast<HelperStart*>(start));
+  own->pool->HelperLoop(own->thread);
+  return nullptr;
 }
 
 WorkerPool::~WorkerPool() {
@@ -93,7 +120,7 @@ WorkerPool::~WorkerPool() {
   }
   workQueued_.notify_all();
   pieceDone_.notify_all();
-  for (std::thread& helper : helpers_) helper.join();
+  for (pthread_t helper : helpers_) pthread_join(helper, nullptr);
 }
 
 WorkerPool::BatchHandle WorkerPool::Submit(size_t pieces, Piece body, Place place) {

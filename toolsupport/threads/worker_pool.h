@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,9 @@ class WorkerPool {
   // With the lock released, watches `counter` for a change from `seen` for a short while: true
   // when it changed. Called with the lock held; returns with it held.
   static bool WatchFor(const std::atomic<uint64_t>& counter, uint64_t seen, Guard& lock);
+  // A helper's thread: HelperLoop(start->thread) on start->pool.
+  struct HelperStart;
+  static void* RunHelper(void* start);
 
   mutable BriefLock mutex_;
   std::condition_variable_any workQueued_;  // helpers wait here
@@ -107,7 +111,7 @@ class WorkerPool {
   unsigned watchingHelpers_ = 0;        // helpers watching for work instead of sleeping
   std::atomic<uint64_t> queued_{0};      // counts batches queued (and the end): helpers watch it
   std::atomic<uint64_t> settled_{0};     // counts batches settled (and stops): waiters watch it
-  std::vector<std::thread> helpers_;
+  std::vector<pthread_t> helpers_;
 };
 
 }  // namespace toolsupport
