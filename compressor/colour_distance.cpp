@@ -19,13 +19,20 @@ void ColorDistanceTable::Rebuild(const uint8_t* palette, UsableRange usable) {
   usable.first = std::clamp(usable.first, 0, 256);
   usable.end = std::clamp(usable.end, usable.first, 256);
   usable_ = usable;
+  // Whole rows, one entry after another (as ColorDistance, over the palette's bytes side by
+  // side): every thread that scores makes its own table before its first frame.
+  std::array<int32_t, 256> red, green, blue;
   for (unsigned a = 0; a < 256; ++a) {
     brightness_[a] = Brightness(palette + 3 * a);
-    table_[a * 256 + a] = 0;
-    for (unsigned b = 0; b < a; ++b) {
-      uint32_t d = ColorDistance(palette + 3 * a, palette + 3 * b);
-      table_[a * 256 + b] = d;
-      table_[b * 256 + a] = d;
+    red[a] = palette[3 * a];
+    green[a] = palette[3 * a + 1];
+    blue[a] = palette[3 * a + 2];
+  }
+  for (unsigned a = 0; a < 256; ++a) {
+    uint32_t* row = &table_[a * 256];
+    for (unsigned b = 0; b < 256; ++b) {
+      const int32_t d0 = red[a] - red[b], d1 = green[a] - green[b], d2 = blue[a] - blue[b];
+      row[b] = static_cast<uint32_t>(d1 * d1 * 6) / 5 + static_cast<uint32_t>(d0 * d0 + d2 * d2);
     }
   }
   nearest_.resize(256 * size_t(UsableCount()));
