@@ -217,11 +217,17 @@ void ClearPadding(const FlicReader& reader, uint8_t* frame) {
 
 }  // namespace
 
+bool MayBeFlic(const uint8_t* start, size_t size) {
+  if (size < kFlicHeaderBytes) return false;
+  const uint32_t type = LoadLE16(start + 4);
+  return type == kFliMagic || type == kFlcMagic;
+}
+
 bool OpenFlic(FlicReader& reader, const std::string& name) {
   if (reader.file) reader.file->Close();
   // Every picture of a list is offered here first: the header is read on its own, and the file
   // is read through a frame-sized buffer only once the header is a flic's.
-  uint8_t header[128];
+  uint8_t header[kFlicHeaderBytes];
   BufferedFile headerFile(sizeof header);
   const auto open = [&headerFile](const std::string& path) { return headerFile.Open(path.c_str(), FileAccess::Read); };
   bool opened = FindExtension(name) != std::string::npos

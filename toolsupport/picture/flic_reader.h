@@ -34,6 +34,10 @@ struct FlicReader {
 // spelled, in lower case, then in upper case). A picture larger than the image layer
 // accepts is refused before anything is allocated for it.
 bool OpenFlic(FlicReader& reader, const std::string& name);
+// Whether a file that begins with these bytes (size of them) can be one OpenFlic opens: it
+// reads a flic's header, the first kFlicHeaderBytes, and takes only the two kinds' marks.
+constexpr size_t kFlicHeaderBytes = 128;
+bool MayBeFlic(const uint8_t* start, size_t size);
 
 // What decoding a frame gave.
 enum class FlicFrame {

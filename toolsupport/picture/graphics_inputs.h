@@ -70,6 +70,8 @@ bool HasExtensionOf(const std::string& name, const char* extension);  // case ig
 std::unique_ptr<FrameInput> OpenWavInput(const std::string& name, InputDescription& description);
 std::unique_ptr<FrameInput> OpenFlicInput(const std::string& name, InputDescription& description);
 std::unique_ptr<FrameInput> OpenVntInput(const std::string& name, InputDescription& description);
+// Whether a file that begins with these bytes can be a video OpenVntInput opens (its mark).
+bool MayBeVntVideo(const uint8_t* start, size_t size);
 std::unique_ptr<FrameInput> OpenPictureInput(const std::string& name, InputDescription& description);
 std::unique_ptr<FrameInput> OpenAviInput(const std::string& name, InputDescription& description);
 std::unique_ptr<FrameInput> OpenRawInput(const std::string& name, InputDescription& description);

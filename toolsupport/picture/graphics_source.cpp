@@ -5,8 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "toolsupport/base/file_errors.h"
+#include "toolsupport/base/paths.h"
+#include "toolsupport/picture/flic_reader.h"
 #include "toolsupport/picture/graphics_inputs.h"
 #include "toolsupport/colour/halftone.h"
 
@@ -34,6 +40,26 @@ PaletteSwitches PaletteSwitchesFrom(const GraphicsSwitches& switches) {
   return palette;
 }
 
+// The first bytes of a file; none when it cannot be read.
+struct FileStart {
+  std::array<uint8_t, kFlicHeaderBytes> bytes{};
+  size_t size = 0;
+};
+
+std::optional<FileStart> ReadFileStart(const std::string& name) {
+  // Already known to be a file; a pipe that took its place refuses the read.
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  FileStart start;
+  ssize_t got;
+  do got = pread(fd, start.bytes.data(), start.bytes.size(), 0);
+  while (got < 0 && errno == EINTR);
+  close(fd);
+  if (got < 0) return std::nullopt;
+  start.size = static_cast<size_t>(got);
+  return start;
+}
+
 Result<std::unique_ptr<FrameInput>> OpenByKind(const Progress& progress, const std::string& name,
                                                InputDescription& description) {
   if (IsSeriesName(name)) {
@@ -51,7 +77,16 @@ Result<std::unique_ptr<FrameInput>> OpenByKind(const Progress& progress, const s
   // Only a list is read from start to end; the other inputs are files to seek in.
   if (const std::string refused = NotAFileText("Error opening", name); !refused.empty()) return Status::Error(refused);
   if (auto input = OpenWavInput(name, description)) return input;
-  for (auto open : {OpenFlicInput, OpenVntInput, OpenPictureInput, OpenAviInput, OpenRawInput}) {
+  // A name with an extension is the file each opener opens: its first bytes, read once, pass
+  // over the flic and the video, which every picture of a list was offered to, one open each.
+  const std::optional<FileStart> start = FindExtension(name) != std::string::npos ? ReadFileStart(name) : std::nullopt;
+  if (!start || MayBeFlic(start->bytes.data(), start->size)) {
+    if (auto input = OpenFlicInput(name, description)) return input;
+  }
+  if (!start || MayBeVntVideo(start->bytes.data(), start->size)) {
+    if (auto input = OpenVntInput(name, description)) return input;
+  }
+  for (auto open : {OpenPictureInput, OpenAviInput, OpenRawInput}) {
     if (auto input = open(name, description)) return input;
   }
   return Status::Error(description.refusal.empty() ? "Error opening: " + name : description.refusal);

@@ -5,6 +5,7 @@
 #include "toolsupport/picture/graphics_inputs.h"
 #include "platform/image/image.h"
 #include "playback/vant.h"
+#include "playback/video_file_format.h"
 
 namespace toolsupport {
 namespace {
@@ -54,6 +55,10 @@ class VntInput : public FrameInput {
 };
 
 }  // namespace
+
+bool MayBeVntVideo(const uint8_t* start, size_t size) {
+  return size >= sizeof vntfile::kMagic && std::memcmp(start, vntfile::kMagic, sizeof vntfile::kMagic) == 0;
+}
 
 std::unique_ptr<FrameInput> OpenVntInput(const std::string& name, InputDescription& description) {
   std::string path = WithDefaultExtension(name, "vnt");

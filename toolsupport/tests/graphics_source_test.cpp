@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 
+#include "toolsupport/picture/flic_reader.h"
+#include "toolsupport/picture/graphics_inputs.h"
 #include "toolsupport/picture/image_calls.h"
 #include "toolsupport/threads/worker_pool.h"
 #include "testsupport/file_contents.h"
@@ -713,19 +715,25 @@ TEST(NextGraphicsFrame, TrueColourInputGetsAPaletteThatHoldsItsColours) {
 namespace toolsupport {
 namespace {
 
-TEST(GraphicsSource, FlicFramesAreSkippedWithStatusThenDelivered) {
-  testing_files::ScratchDirectory dir;
+// stem.flc: `frames` frames of 6 x 3 pixels, each all its number + 1, at 15 frames a second; the
+// palette changes at the sixth frame.
+void WriteFlic(const std::string& stem, int frames) {
   FlicWriter writer;
   FlicWriterInit(writer);
-  ASSERT_TRUE(CreateFlic(writer, dir / "anim", 6, 3, -6667));
+  ASSERT_TRUE(CreateFlic(writer, stem, 6, 3, -6667));
   std::array<uint8_t, 768> palette{};
-  for (int f = 0; f < 10; ++f) {
-    palette[5] = static_cast<uint8_t>(f < 5 ? 10 : 20);  // the palette changes at the sixth frame
+  for (int f = 0; f < frames; ++f) {
+    palette[5] = static_cast<uint8_t>(f < 5 ? 10 : 20);
     std::vector<uint8_t> pixels(6 * 3, static_cast<uint8_t>(f + 1));
     ASSERT_TRUE(WriteFlicFrame(writer, palette.data(), pixels.data()));
   }
   CloseFlic(writer);
   FlicWriterFree(writer);
+}
+
+TEST(GraphicsSource, FlicFramesAreSkippedWithStatusThenDelivered) {
+  testing_files::ScratchDirectory dir;
+  WriteFlic(dir / "anim", 10);
 
   Messages messages;
   auto source = Open(dir / "anim", "/S5 /E7", &messages);
@@ -763,6 +771,43 @@ namespace {
 
 // Damaged run-length data and chunk sizes in an AVI's frame list are refused or
 // decoded inside the frame (checked by the sanitizer build).
+// An input is known by its bytes, whatever its name: the first bytes read once only pass over
+// the openers that could not open it.
+TEST(GraphicsSource, InputsAreKnownByTheirBytesWhateverTheirNames) {
+  testing_files::ScratchDirectory dir;
+  WriteFlic(dir / "anim", 4);
+  const std::vector<uint8_t> flic = testsupport::ReadFileBytes(dir / "anim.flc");
+  testing_files::WriteBytes(dir / "flic.bmp", flic);
+  testing_files::WriteBytes(dir / "short.flc", std::vector<uint8_t>(flic.begin(), flic.begin() + 100));
+  WritePicture(dir / "picture.bmp", 9);
+
+  struct Case { const char* name; bool opens; GraphicsKind kind; int frames; };
+  const Case cases[] = {
+      {"anim.flc", true, kGraphicsFlic, 4},
+      {"flic.bmp", true, kGraphicsFlic, 4},
+      {"picture.bmp", true, kGraphicsBmp, 1},
+      {"short.flc", false, kGraphicsFlic, 0},  // the flic's mark, but not its whole header
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Messages messages;
+    auto source = Open(dir / c.name, "", &messages);
+    ASSERT_EQ(source != nullptr, c.opens);
+    if (!c.opens) {
+      EXPECT_TRUE(messages.HasError("Error opening: " + dir / c.name));
+      continue;
+    }
+    EXPECT_EQ(source->kind, c.kind);
+    EXPECT_EQ(source->frames, c.frames);
+  }
+  EXPECT_TRUE(MayBeFlic(flic.data(), kFlicHeaderBytes));
+  EXPECT_FALSE(MayBeFlic(flic.data(), kFlicHeaderBytes - 1));
+  const uint8_t video[8] = {'V', 'N', 'T', '2', 0, 0, 0, 0};
+  EXPECT_TRUE(MayBeVntVideo(video, sizeof video));
+  EXPECT_FALSE(MayBeVntVideo(video, 3));
+  EXPECT_FALSE(MayBeVntVideo(flic.data(), flic.size()));
+}
+
 TEST(GraphicsSource, DamagedAviFramesStayInsideTheFrame) {
   testing_files::ScratchDirectory dir;
   AviSpec spec;
