@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "compressor/block_records.h"
 #include "compressor/encode_pass.h"
 #include "playback/frame_coding.h"
 #include "toolsupport/coding/video_symbol_writer.h"
@@ -17,40 +18,26 @@ void ToBlockCodes(const std::vector<uint32_t>& values, const uint8_t* frameBlock
 
 // The symbols of a coded frame straight from its block values (full blocks' pixels from
 // frameBlocks, in block order), exactly as playback::WalkFrameSymbols gives them for the
-// frame's ToBlockCodes: a run is one kind, and a solid run one colour, which is one value but
-// for two-colour runs, as in the block records. The frame's 24-byte codes are never made.
+// frame's ToBlockCodes, in the runs of the block records. The frame's 24-byte codes are never
+// made.
 template <class Emit>
 void WalkValueSymbols(const std::vector<uint32_t>& values, const uint8_t* frameBlocks, Emit&& emit) {
-  const size_t count = values.size();
-  size_t position = 0;
-  while (position < count) {
-    const uint32_t first = values[position];
-    const playback::BlockType kind = KindOfValue(first);
-    size_t end = position + 1;
+  ForEachRunPiece(values, [&](playback::BlockType kind, uint32_t first, size_t at, uint32_t length) {
+    emit(playback::TypeRunTree, playback::TypeRunSymbol(kind, playback::RunCode(length), static_cast<uint8_t>(first)));
     if (kind == playback::TwoColorBlock) {
-      while (end < count && KindOfValue(values[end]) == playback::TwoColorBlock) ++end;
-    } else {
-      while (end < count && values[end] == first) ++end;
-    }
-    while (position < end) {
-      const uint32_t length = playback::RunPieceLength(static_cast<uint32_t>(end - position));
-      emit(playback::TypeRunTree, playback::TypeRunSymbol(kind, playback::RunCode(length), static_cast<uint8_t>(first)));
-      if (kind == playback::TwoColorBlock) {
-        for (size_t i = position; i < position + length; ++i) {
-          emit(playback::ColorPairTree, static_cast<uint16_t>(values[i] >> 16));
-          emit(playback::MaskTree, static_cast<uint16_t>(values[i]));
-        }
-      } else if (kind == playback::FullBlock) {
-        for (size_t i = position; i < position + length; ++i) {
-          const uint8_t* pixels = frameBlocks + i * kBlockPixels;
-          for (int row = 0; row < 4; ++row) {
-            for (uint16_t symbol : playback::FullRowSymbols(pixels + 4 * row)) emit(playback::PixelPairTree, symbol);
-          }
+      for (size_t i = at; i < at + length; ++i) {
+        emit(playback::ColorPairTree, static_cast<uint16_t>(values[i] >> 16));
+        emit(playback::MaskTree, static_cast<uint16_t>(values[i]));
+      }
+    } else if (kind == playback::FullBlock) {
+      for (size_t i = at; i < at + length; ++i) {
+        const uint8_t* pixels = frameBlocks + i * kBlockPixels;
+        for (int row = 0; row < 4; ++row) {
+          for (uint16_t symbol : playback::FullRowSymbols(pixels + 4 * row)) emit(playback::PixelPairTree, symbol);
         }
       }
-      position += length;
     }
-  }
+  });
 }
 
 // GatherBlocks (see block_analysis.h) for what ToBlockCodes reads: the blocks whose values are

@@ -56,33 +56,23 @@ void RebuildDecodedBlocks(const uint32_t* values, size_t first, size_t end, cons
 }
 
 void AppendBlockRecords(const std::vector<uint32_t>& values, std::vector<uint8_t>& bytes) {
-  size_t i = 0, count = values.size();
-  while (i < count) {
-    uint32_t first = values[i];
-    playback::BlockType kind = KindOfValue(first);
-    size_t end = i + 1;
-    // Solid runs keep one colour; unchanged and full runs one value; two-colour runs any values.
-    if (kind == playback::TwoColorBlock) {
-      while (end < count && KindOfValue(values[end]) == playback::TwoColorBlock) ++end;
-    } else {
-      while (end < count && values[end] == first) ++end;
-    }
-    uint32_t left = static_cast<uint32_t>(end - i);
-    while (left > 0) {
-      uint32_t piece = playback::RunPieceLength(left);
-      bytes.push_back(static_cast<uint8_t>(playback::RunCode(piece) * 4 + kind));
-      if (kind == playback::SolidBlock) {
-        bytes.push_back(static_cast<uint8_t>(first));
-      } else if (kind == playback::TwoColorBlock) {
-        for (uint32_t k = 0; k < piece; ++k) {
-          uint32_t v = values[i + k];
-          for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(v >> (8 * b)));
-        }
+  ForEachRunPiece(values, [&](playback::BlockType kind, uint32_t first, size_t at, uint32_t length) {
+    bytes.push_back(static_cast<uint8_t>(playback::RunCode(length) * 4 + kind));
+    if (kind == playback::SolidBlock) {
+      bytes.push_back(static_cast<uint8_t>(first));
+    } else if (kind == playback::TwoColorBlock) {
+      for (size_t i = at; i < at + length; ++i) {
+        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(values[i] >> (8 * b)));
       }
-      i += piece;
-      left -= piece;
     }
-  }
+  });
+}
+
+bool RecordBytes::Read(uint8_t* destination, size_t count) {
+  if (count > Left()) return false;
+  std::memcpy(destination, bytes_.data() + at_, count);
+  at_ += count;
+  return true;
 }
 
 bool ReadBlockRecords(ByteSource& source, size_t blockCount, std::vector<uint32_t>& values) {

@@ -48,6 +48,31 @@ void RebuildDecodedBlocks(const std::vector<uint32_t>& values, const uint8_t* fr
 void RebuildDecodedBlocks(const uint32_t* values, size_t first, size_t end, const uint8_t* frameBlocks,
                           uint8_t* decodedBlocks);
 
+// The runs of a frame's values as the block records and the frame coding both take them: a run is
+// of one kind and, but for two-colour runs, of one value (a solid run of one colour), cut into the
+// pieces the run codes express. piece(kind, the run's first value, the piece's first block, its
+// length) for each piece, in block order.
+template <class Piece>
+void ForEachRunPiece(const std::vector<uint32_t>& values, Piece&& piece) {
+  const size_t count = values.size();
+  size_t at = 0;
+  while (at < count) {
+    const uint32_t first = values[at];
+    const playback::BlockType kind = KindOfValue(first);
+    size_t end = at + 1;
+    if (kind == playback::TwoColorBlock) {
+      while (end < count && KindOfValue(values[end]) == playback::TwoColorBlock) ++end;
+    } else {
+      while (end < count && values[end] == first) ++end;
+    }
+    while (at < end) {
+      const uint32_t length = playback::RunPieceLength(static_cast<uint32_t>(end - at));
+      piece(kind, first, at, length);
+      at += length;
+    }
+  }
+}
+
 // Appends a frame's records to bytes.
 void AppendBlockRecords(const std::vector<uint32_t>& values, std::vector<uint8_t>& bytes);
 
@@ -56,6 +81,18 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   virtual bool Read(uint8_t* destination, size_t count) = 0;
+};
+
+// Records read from bytes in memory, which outlive it.
+class RecordBytes : public ByteSource {
+ public:
+  explicit RecordBytes(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  bool Read(uint8_t* destination, size_t count) override;
+  size_t Left() const { return bytes_.size() - at_; }  // bytes not read yet
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+  size_t at_ = 0;
 };
 
 // Reads one frame's records of blockCount blocks. False when the data ends early or a run

@@ -5,33 +5,14 @@
 #include "compressor/block_records.h"
 
 namespace compressor {
-namespace {
-
-// The records of one frame, read from memory.
-class RecordBytes : public ByteSource {
- public:
-  explicit RecordBytes(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  bool Read(uint8_t* destination, size_t count) override {
-    if (count > bytes_.size() - at_) return false;
-    std::memcpy(destination, bytes_.data() + at_, count);
-    at_ += count;
-    return true;
-  }
-  bool AtEnd() const { return at_ == bytes_.size(); }
-
- private:
-  const std::vector<uint8_t>& bytes_;
-  size_t at_ = 0;
-};
-
-}  // namespace
 
 bool KeptCodes::Add(const std::vector<uint8_t>& records, const std::vector<uint32_t>& values, const uint8_t* blocks) {
   if (!keeping_) return false;
   Frame frame;
   frame.records = records;
   for (size_t i = 0; i < values.size(); ++i) {
-    if (values[i] == kFullValue) frame.fullBlocks.insert(frame.fullBlocks.end(), blocks + i * kBlockPixels, blocks + (i + 1) * kBlockPixels);
+    if (values[i] != kFullValue) continue;
+    frame.fullBlocks.insert(frame.fullBlocks.end(), blocks + i * kBlockPixels, blocks + (i + 1) * kBlockPixels);
   }
   held_ += sizeof frame + frame.records.size() + frame.fullBlocks.size();
   if (held_ > budget_) {
@@ -53,7 +34,7 @@ bool KeptCodes::Take(size_t i, size_t blockCount, std::vector<uint32_t>& values,
   if (i >= frames_.size()) return false;
   const Frame& frame = frames_[i];
   RecordBytes records(frame.records);
-  if (!ReadBlockRecords(records, blockCount, values) || !records.AtEnd()) return false;
+  if (!ReadBlockRecords(records, blockCount, values) || records.Left() != 0) return false;
   size_t fullCount = 0;
   for (uint32_t value : values) fullCount += value == kFullValue;
   if (fullCount * kBlockPixels != frame.fullBlocks.size()) return false;

@@ -1,9 +1,9 @@
 #pragma once
 // The compressor's second pass: writes the video file from the first pass's block records and
 // symbol counts. Frames are fetched from the input again (full blocks take their pixels from
-// them, unless the first pass kept its codes); each frame gets its palette chunk when the palette changed, its audio chunk when a sound
-// track is given, and its video data coded with the four trees, laid out by the one writer of
-// the format (playback/writer/video_file_layout.h).
+// them, unless the first pass kept its codes); each frame gets its palette chunk when the
+// palette changed, its audio chunk when a sound track is given, and its video data coded with
+// the four trees, laid out by the one writer of the format (playback/writer/video_file_layout.h).
 #include <cstdint>
 #include <functional>
 #include <vector>

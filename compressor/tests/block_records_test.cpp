@@ -14,22 +14,6 @@
 namespace compressor {
 namespace {
 
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-  bool Read(uint8_t* destination, size_t count) override {
-    if (count > bytes_.size() - position_) return false;
-    std::memcpy(destination, bytes_.data() + position_, count);
-    position_ += count;
-    return true;
-  }
-  size_t Left() const { return bytes_.size() - position_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-  size_t position_ = 0;
-};
-
 TEST(BlockValues, KindsAreToldApart) {
   EXPECT_EQ(KindOfValue(kUnchangedValue), playback::UnchangedBlock);
   EXPECT_EQ(KindOfValue(kFullValue), playback::FullBlock);
@@ -54,7 +38,7 @@ TEST(BlockRecords, RunsAreWrittenInPiecesWithTheirData) {
                                    1 * 4 + 0, 0x01, 0x00, 4, 5, 0x34, 0x12, 6, 7, 2 * 4 + 1};
   EXPECT_EQ(bytes, expected);
 
-  MemorySource source(bytes);
+  RecordBytes source(bytes);
   std::vector<uint32_t> back;
   ASSERT_TRUE(ReadBlockRecords(source, values.size(), back));
   EXPECT_EQ(back, values);
@@ -69,7 +53,7 @@ TEST(BlockRecords, AWholeFrameOfLongRunsReadsBack) {
   AppendBlockRecords(first, bytes);
   EXPECT_EQ(bytes.size(), 6u);  // 2048, 1024, 512, 256, 128, 32
   AppendBlockRecords(second, bytes);
-  MemorySource source(bytes);
+  RecordBytes source(bytes);
   std::vector<uint32_t> back;
   ASSERT_TRUE(ReadBlockRecords(source, 4000, back));
   EXPECT_EQ(back, first);
@@ -80,14 +64,18 @@ TEST(BlockRecords, AWholeFrameOfLongRunsReadsBack) {
 
 TEST(BlockRecords, DamagedRecordsAreRefused) {
   std::vector<uint32_t> back;
-  MemorySource tooLong({63 * 4 + 2});  // a run of 2048 in a frame of 100 blocks
-  EXPECT_FALSE(ReadBlockRecords(tooLong, 100, back));
-  MemorySource cut({1 * 4 + 0, 1, 0, 4, 5, 2});  // the second two-colour block is missing
-  EXPECT_FALSE(ReadBlockRecords(cut, 2, back));
-  MemorySource noColour({0 * 4 + 3});
-  EXPECT_FALSE(ReadBlockRecords(noColour, 1, back));
-  MemorySource looksSolid({0 * 4 + 0, 0x00, 0x80, 1, 2});  // pattern bit 15 set
-  EXPECT_FALSE(ReadBlockRecords(looksSolid, 1, back));
+  const std::vector<uint8_t> tooLong = {63 * 4 + 2};  // a run of 2048 in a frame of 100 blocks
+  RecordBytes tooLongSource(tooLong);
+  EXPECT_FALSE(ReadBlockRecords(tooLongSource, 100, back));
+  const std::vector<uint8_t> cut = {1 * 4 + 0, 1, 0, 4, 5, 2};  // the second two-colour block is missing
+  RecordBytes cutSource(cut);
+  EXPECT_FALSE(ReadBlockRecords(cutSource, 2, back));
+  const std::vector<uint8_t> noColour = {0 * 4 + 3};
+  RecordBytes noColourSource(noColour);
+  EXPECT_FALSE(ReadBlockRecords(noColourSource, 1, back));
+  const std::vector<uint8_t> looksSolid = {0 * 4 + 0, 0x00, 0x80, 1, 2};  // pattern bit 15 set
+  RecordBytes looksSolidSource(looksSolid);
+  EXPECT_FALSE(ReadBlockRecords(looksSolidSource, 1, back));
 }
 
 TEST(ChooseBlockValues, PrefersUnchangedThenSolidThenTwoColourThenFull) {

@@ -295,24 +295,14 @@ TEST(EncodePass, BlockFileAndCountsCarryEveryCodedFrame) {
   run.settings.regularTarget = 50000;
   ASSERT_TRUE(run.Encode(input));
   ASSERT_EQ(run.recorder.counted.size(), 4u);
-  struct Source : ByteSource {
-    const std::vector<uint8_t>& bytes;
-    size_t at = 0;
-    explicit Source(const std::vector<uint8_t>& b) : bytes(b) {}
-    bool Read(uint8_t* d, size_t n) override {
-      if (n > bytes.size() - at) return false;
-      std::memcpy(d, bytes.data() + at, n);
-      at += n;
-      return true;
-    }
-  } source(run.recorder.records);
+  RecordBytes source(run.recorder.records);
   for (int f = 0; f < 4; ++f) {
     std::vector<uint32_t> back;
     ASSERT_TRUE(ReadBlockRecords(source, 256, back));
     EXPECT_EQ(back, run.values[f]);
     EXPECT_EQ(run.recorder.counted[f], run.values[f]);
   }
-  EXPECT_EQ(source.at, run.recorder.records.size());
+  EXPECT_EQ(source.Left(), 0u);
   // The counter sees the frame's own pixels (for full blocks), in block order.
   std::vector<uint8_t> gathered(64 * 64);
   input.Rewind();

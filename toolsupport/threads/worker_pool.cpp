@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <system_error>
 
 namespace toolsupport {
 namespace {
