@@ -240,13 +240,21 @@ void AppendEntry(ScoreRun* to, size_t& n, const ScoreRun& r) {
   }
 }
 
+// All ones when the condition holds: the narrowing and the estimates take their choices by masks,
+// since on a busy frame the choices follow no pattern a branch could foresee.
+constexpr uint32_t AllOnesIf(bool condition) { return 0u - static_cast<uint32_t>(condition); }
+
 template <class Score>
 ScoreRun Canonical(const Score& s, uint32_t low, uint32_t high) {
-  auto clamp = [low, high](uint32_t error) { return error <= low ? 0u : error > high ? kNoError : error; };
+  // At or below low: 0; above high: kNoError.
+  auto clamp = [low, high](uint32_t error) {
+    error |= AllOnesIf(error > high);
+    return error & AllOnesIf(error > low);
+  };
   ScoreRun r{clamp(s.unchanged), clamp(s.solid), clamp(s.twoColor), uint32_t{s.solidColor}, 0};
-  if (r.solid >= r.unchanged) r.solid = kNoError;
-  if (r.twoColor >= std::min(r.unchanged, r.solid)) r.twoColor = kNoError;
-  if (r.solid == kNoError) r.solidColor = 0;
+  r.solid |= AllOnesIf(r.solid >= r.unchanged);
+  r.twoColor |= AllOnesIf(r.twoColor >= std::min(r.unchanged, r.solid));
+  r.solidColor &= AllOnesIf(r.solid != kNoError);
   return r;
 }
 
@@ -260,9 +268,9 @@ struct ErrorSpread {
   bool atHighPlus1 = false;
   bool Any() const { return least != kNoError; }
   void Add(uint32_t error) {
-    if (error == 0 || error == kNoError) return;
-    least = std::min(least, error);
-    largest = std::max(largest, error);
+    const uint32_t between = AllOnesIf(error - 1u < kNoError - 1u);  // neither 0 nor kNoError
+    least = std::min(least, error | ~between);
+    largest = std::max(largest, error & between);
   }
 };
 
@@ -348,23 +356,101 @@ uint32_t Ceiling(const Score* scores, size_t count) {
   return ceiling;
 }
 
+// The kind a block takes at a threshold, by which of its unchanged, solid and two-colour errors
+// (bits 0, 1 and 2) are within it: the first kind that is.
+constexpr uint8_t kKindWithin[8] = {playback::FullBlock,  playback::UnchangedBlock, playback::SolidBlock,
+                                    playback::UnchangedBlock, playback::TwoColorBlock, playback::UnchangedBlock,
+                                    playback::SolidBlock, playback::UnchangedBlock};
+
 // EstimateFrameSize over entries of several blocks each.
 uint64_t EstimateRuns(const ScoreRun* runs, size_t count, uint32_t t) {
-  RunState state;
+  uint64_t size = 0;
+  uint32_t runKey = kNoRun, runLength = 0;
   for (size_t i = 0; i < count; ++i) {
     const ScoreRun& r = runs[i];
-    uint32_t kind = playback::FullBlock;
-    kind = r.twoColor <= t ? uint32_t{playback::TwoColorBlock} : kind;
-    kind = r.solid <= t ? uint32_t{playback::SolidBlock} : kind;
-    kind = r.unchanged <= t ? uint32_t{playback::UnchangedBlock} : kind;
-    const uint32_t key = kind | (kind == playback::SolidBlock ? r.solidColor << 2 : 0u);
-    const bool starts = key != state.runKey;
-    if (starts) state.size += MorePieces(state.runKey, state.runLength);
-    state.runLength = starts ? r.count : state.runLength + r.count;
-    state.runKey = key;
-    state.size += uint64_t{kData[kind]} * r.count + (starts ? kHead[kind] : 0u);
+    const uint32_t kind = kKindWithin[(r.unchanged <= t) | (r.solid <= t) << 1 | (r.twoColor <= t) << 2];
+    const uint32_t key = kind | ((r.solidColor << 2) & AllOnesIf(kind == playback::SolidBlock));
+    const bool starts = key != runKey;
+    // Only a long run costs more than its first piece: rare, and a branch the processor foresees.
+    if (starts & (runLength > kOnePieceRuns)) size += MorePieces(runKey, runLength);
+    runLength = (runLength & ~AllOnesIf(starts)) + r.count;
+    runKey = key;
+    size += uint64_t{kData[kind]} * r.count + (kHead[kind] & AllOnesIf(starts));
   }
-  return state.size + MorePieces(state.runKey, state.runLength);
+  return size + MorePieces(runKey, runLength);
+}
+
+#if defined(VANT_WIDE_VECTORS)
+static_assert(offsetof(ScoreRun, unchanged) == 0 && offsetof(ScoreRun, solid) == 4 && offsetof(ScoreRun, twoColor) == 8 &&
+              offsetof(ScoreRun, solidColor) == 12 && offsetof(ScoreRun, count) == 16);
+
+// a >= b, unsigned, in every lane.
+__attribute__((target("avx2"))) inline __m128i AtLeast(__m128i a, __m128i b) {
+  return _mm_cmpeq_epi32(_mm_max_epu32(a, b), a);
+}
+
+// Narrow over the search's own entries, in place, with an entry's errors and colour side by side
+// in one register: a still entry comes out of the canonical form as the one Narrow makes for it.
+__attribute__((target("avx2"))) size_t NarrowEntriesWide(ScoreRun* runs, size_t count, uint32_t low, uint32_t high,
+                                                        ErrorSpread& spread) {
+  if (count == 0) return 0;
+  const __m128i lows = _mm_set1_epi32(static_cast<int>(low)), highs = _mm_set1_epi32(static_cast<int>(high));
+  const __m128i aboves = _mm_set1_epi32(static_cast<int>(high + 1)), ones = _mm_set1_epi32(-1);
+  const __m128i errorLanes = _mm_setr_epi32(-1, -1, -1, 0);
+  __m128i atLow = _mm_setzero_si128(), atHighPlus1 = _mm_setzero_si128();
+  __m128i least = ones, largest = _mm_setzero_si128();
+  size_t n = 0;
+  __m128i last = _mm_setzero_si128();
+  uint32_t lastCount = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(runs + i));
+    const uint32_t blocks = runs[i].count;
+    atLow = _mm_or_si128(atLow, _mm_cmpeq_epi32(e, lows));
+    atHighPlus1 = _mm_or_si128(atHighPlus1, _mm_cmpeq_epi32(e, aboves));
+    // Canonical: errors at or below low 0, above high kNoError; then a solid no better than
+    // unchanged and a two-colour no better than either never chosen, and no colour for the
+    // solid block that never is one.
+    __m128i r = _mm_or_si128(e, _mm_andnot_si128(AtLeast(highs, e), ones));
+    r = _mm_and_si128(r, _mm_andnot_si128(AtLeast(lows, r), ones));
+    r = _mm_blend_epi32(r, e, 0b1000);
+    const __m128i unchanged = _mm_shuffle_epi32(r, 0b00000000);
+    r = _mm_or_si128(r, _mm_and_si128(AtLeast(r, unchanged), _mm_setr_epi32(0, -1, 0, 0)));
+    const __m128i solid = _mm_shuffle_epi32(r, 0b01010101);
+    r = _mm_or_si128(r, _mm_and_si128(AtLeast(r, _mm_min_epu32(unchanged, solid)), _mm_setr_epi32(0, 0, -1, 0)));
+    r = _mm_andnot_si128(_mm_and_si128(_mm_cmpeq_epi32(solid, ones), _mm_setr_epi32(0, 0, 0, -1)), r);
+    // The errors left between the range's ends.
+    const __m128i between =
+        _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi32(r, _mm_setzero_si128()), _mm_cmpeq_epi32(r, ones)), errorLanes);
+    least = _mm_min_epu32(least, _mm_or_si128(r, _mm_andnot_si128(between, ones)));
+    largest = _mm_max_epu32(largest, _mm_and_si128(r, between));
+    // Joined to the entry before when they code alike; the one before is written either way.
+    const bool same = i > 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(r, last)) == 0xFFFF;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(runs + n), last);
+    runs[n].count = lastCount;
+    n += (i > 0) & !same;
+    lastCount = blocks + (lastCount & AllOnesIf(same));
+    last = r;
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(runs + n), last);
+  runs[n++].count = lastCount;
+  alignas(16) uint32_t lanes[4];
+  auto anyLane = [&](__m128i flags) { return (_mm_movemask_epi8(_mm_and_si128(flags, errorLanes)) & 0xFFF) != 0; };
+  spread.atLow = anyLane(atLow);
+  spread.atHighPlus1 = anyLane(atHighPlus1);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), least);
+  spread.least = std::min({lanes[0], lanes[1], lanes[2]});
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), largest);
+  spread.largest = std::max({lanes[0], lanes[1], lanes[2]});
+  return n;
+}
+#endif
+
+// The search's entries narrowed in place to the range left.
+size_t NarrowInPlace(ScoreRun* runs, size_t count, uint32_t low, uint32_t high, ErrorSpread& spread) {
+#if defined(VANT_WIDE_VECTORS)
+  if (WideVectorsInUse()) return NarrowEntriesWide(runs, count, low, high, spread);
+#endif
+  return Narrow(runs, count, low, high, runs, count, spread);
 }
 
 // The blocks as entries for what is left of the search, when there are at most this many.
@@ -418,7 +504,7 @@ ThresholdChoice SearchFrom(const std::vector<BlockScore>& scores, int64_t budget
     // The entries for the range left; the flag of the end that stayed stays.
     if (spread.Any() && (spread.least <= low || spread.largest > high)) {
       const ErrorSpread before = spread;
-      entries = Narrow(runs, entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), runs, entries, spread);
+      entries = NarrowInPlace(runs, entries, static_cast<uint32_t>(low), static_cast<uint32_t>(high), spread);
       if (fits) {
         spread.atLow = before.atLow;
       } else {

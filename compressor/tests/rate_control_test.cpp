@@ -136,10 +136,14 @@ TEST(SearchThreshold, ChoosesAsAPlainBinarySearch) {
                            static_cast<int64_t>(coarsest + next() % (finest - coarsest + 1)),
                            static_cast<int64_t>(coarsest + (finest - coarsest) / 3)}) {
       const ThresholdChoice expected = SearchByEstimates(scores, budget);
-      const ThresholdChoice found = SearchThreshold(scores, budget);
-      ASSERT_EQ(found.threshold, expected.threshold) << "frame " << frame << " budget " << budget;
-      ASSERT_EQ(found.size, expected.size);
-      ASSERT_EQ(found.fits, expected.fits);
+      // The entries narrowed side by side in one register where the processor can, and one by one.
+      for (bool wide : {false, true}) {
+        UseWideVectorsForTesting(wide);
+        const ThresholdChoice found = SearchThreshold(scores, budget);
+        ASSERT_EQ(found.threshold, expected.threshold) << "frame " << frame << " budget " << budget << " wide " << wide;
+        ASSERT_EQ(found.size, expected.size);
+        ASSERT_EQ(found.fits, expected.fits);
+      }
       // The first pass made in 1 to 8 pieces, narrowed in either order (one piece left out on some
       // frames: the search then makes the pass itself).
       NarrowedBlocks narrowed;
