@@ -73,7 +73,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+# SDL and libtiff are loaded at run time, where the package tools do not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, ${VANT_TIFF_PACKAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 # The shlibs file for libvant.so.1 and libvant_display.so.1, and the dynamic linker's cache
 # brought up to date by dpkg's trigger.

@@ -222,8 +222,9 @@ def check_deb(build, source, programs):
     for relative, _ in expected_files(programs):
         if not re.search(r'\./usr/' + re.escape(relative) + r'(\s|$)', listed):
             faults.append('the package lacks /usr/' + relative)
-    # The runtime packages the programs load, found from the programs themselves.
-    for needed in ('libqt6widgets6', 'libsdl2'):
+    # The runtime packages the programs load, found from the programs themselves, and those they
+    # load by name at run time (SDL, libtiff).
+    for needed in ('libqt6widgets6', 'libsdl2', 'libtiff'):
         if needed not in fields:
             faults.append('Depends lacks ' + needed + ': ' + fields)
     size = re.search(r'^Installed-Size: (\d+)$', fields, re.M)

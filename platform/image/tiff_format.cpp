@@ -1,28 +1,72 @@
 // TIFF files through libtiff. Paletted and grey strip pictures of 1, 2, 4 or 8
 // bits keep their palette and load as 8 bits; everything else goes through
 // libtiff's RGBA reader and loads as 24 bits.
+#include <dlfcn.h>
 #include <tiffio.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "platform/image/image_codec.h"
 
 namespace platform::image_codec {
 namespace {
 
-void SilenceLibrary() {
-  static const bool silenced = [] {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
-    return true;
+// libtiff and the eight libraries it needs are loaded with the first TIFF picture, so that the
+// programs start without mapping them (about half a millisecond each start). Without it, TIFF
+// pictures are a format the layer does not handle.
+struct TiffCalls {
+  decltype(&TIFFOpen) open = nullptr;
+  decltype(&TIFFClose) close = nullptr;
+  decltype(&TIFFGetField) getField = nullptr;
+  decltype(&TIFFGetFieldDefaulted) getFieldDefaulted = nullptr;
+  decltype(&TIFFScanlineSize) scanlineSize = nullptr;
+  decltype(&TIFFReadScanline) readScanline = nullptr;
+  decltype(&TIFFReadRGBAImageOriented) readRgbaImageOriented = nullptr;
+  decltype(&TIFFIsTiled) isTiled = nullptr;
+  decltype(&TIFFIsCODECConfigured) isCodecConfigured = nullptr;
+  decltype(&TIFFSetField) setField = nullptr;
+  decltype(&TIFFDefaultStripSize) defaultStripSize = nullptr;
+  decltype(&TIFFWriteScanline) writeScanline = nullptr;
+  decltype(&TIFFFlush) flush = nullptr;
+};
+
+// The loaded calls, with the library's messages silenced; null when it or a call is missing.
+const TiffCalls* Tiff() {
+  static const TiffCalls* const loaded = []() -> const TiffCalls* {
+    void* library = dlopen(VANT_TIFF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    auto find = [library](const char* name, auto& call) {
+      call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+      return call != nullptr;
+    };
+    static TiffCalls calls;
+    decltype(&TIFFSetErrorHandler) setErrorHandler = nullptr;
+    decltype(&TIFFSetWarningHandler) setWarningHandler = nullptr;
+    const bool complete =
+        find("TIFFSetErrorHandler", setErrorHandler) && find("TIFFSetWarningHandler", setWarningHandler) &&
+        find("TIFFOpen", calls.open) && find("TIFFClose", calls.close) && find("TIFFGetField", calls.getField) &&
+        find("TIFFGetFieldDefaulted", calls.getFieldDefaulted) && find("TIFFScanlineSize", calls.scanlineSize) &&
+        find("TIFFReadScanline", calls.readScanline) &&
+        find("TIFFReadRGBAImageOriented", calls.readRgbaImageOriented) && find("TIFFIsTiled", calls.isTiled) &&
+        find("TIFFIsCODECConfigured", calls.isCodecConfigured) && find("TIFFSetField", calls.setField) &&
+        find("TIFFDefaultStripSize", calls.defaultStripSize) && find("TIFFWriteScanline", calls.writeScanline) &&
+        find("TIFFFlush", calls.flush);
+    if (!complete) {
+      dlclose(library);
+      return nullptr;
+    }
+    setErrorHandler(nullptr);
+    setWarningHandler(nullptr);
+    return &calls;  // the library stays loaded for the rest of the run
   }();
-  (void)silenced;
+  return loaded;
 }
 
 struct TiffCloser {
-  void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+  void operator()(TIFF* tiff) const { Tiff()->close(tiff); }
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
@@ -38,8 +82,9 @@ ImageStatus OpenForReading(const std::string& path, TiffPtr& tiff) {
                           std::memcmp(head.data(), kBigBig, 4) != 0)) {
     return ImageStatus::WrongFormat;
   }
-  SilenceLibrary();
-  tiff.reset(TIFFOpen(path.c_str(), "r"));
+  const TiffCalls* calls = Tiff();
+  if (calls == nullptr) return ImageStatus::Unsupported;
+  tiff.reset(calls->open(path.c_str(), "r"));
   return tiff ? ImageStatus::Ok : ImageStatus::Corrupt;
 }
 
@@ -55,14 +100,14 @@ struct TiffLayout {
 };
 
 ImageStatus ReadLayout(TIFF* tiff, TiffLayout& layout) {
-  if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
-      !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height)) {
+  if (!Tiff()->getField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
+      !Tiff()->getField(tiff, TIFFTAG_IMAGELENGTH, &layout.height)) {
     return ImageStatus::Corrupt;
   }
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bits);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planar);
-  if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric)) {
+  Tiff()->getFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bits);
+  Tiff()->getFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+  Tiff()->getFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planar);
+  if (!Tiff()->getField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric)) {
     layout.photometric = layout.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
   }
   if (!SizeAcceptable(layout.width, layout.height, 32)) return ImageStatus::OutOfMemory;
@@ -74,7 +119,7 @@ ImageStatus LoadIndexed(TIFF* tiff, const TiffLayout& layout, Picture& picture) 
   const uint32_t colours = 1u << bits;
   if (layout.photometric == PHOTOMETRIC_PALETTE) {
     uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-    if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) return ImageStatus::Corrupt;
+    if (!Tiff()->getField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) return ImageStatus::Corrupt;
     // Some writers store 8-bit values in the 16-bit map.
     bool eightBit = true;
     for (uint32_t i = 0; i < colours; ++i) eightBit = eightBit && red[i] < 256 && green[i] < 256 && blue[i] < 256;
@@ -92,7 +137,7 @@ ImageStatus LoadIndexed(TIFF* tiff, const TiffLayout& layout, Picture& picture) 
     }
   }
   picture.paletteSize = static_cast<int32_t>(colours);
-  const tmsize_t lineSize = TIFFScanlineSize(tiff);
+  const tmsize_t lineSize = Tiff()->scanlineSize(tiff);
   if (lineSize <= 0 || static_cast<uint64_t>(lineSize) * 8 < uint64_t{layout.width} * bits) {
     return ImageStatus::Corrupt;
   }
@@ -100,14 +145,14 @@ ImageStatus LoadIndexed(TIFF* tiff, const TiffLayout& layout, Picture& picture) 
   // the library turns them: the four orientations with swapped axes count as their unswapped
   // counterparts.
   uint16_t orientation = ORIENTATION_TOPLEFT;
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+  Tiff()->getFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
   const bool mirrored = orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT ||
                         orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_RIGHTBOT;
   const bool upsideDown = orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
                           orientation == ORIENTATION_RIGHTBOT || orientation == ORIENTATION_LEFTBOT;
   std::vector<uint8_t> line(static_cast<size_t>(lineSize));
   for (uint32_t y = 0; y < layout.height; ++y) {
-    if (TIFFReadScanline(tiff, line.data(), y, 0) < 0) return ImageStatus::Corrupt;
+    if (Tiff()->readScanline(tiff, line.data(), y, 0) < 0) return ImageStatus::Corrupt;
     uint8_t* row = picture.Row(static_cast<int32_t>(upsideDown ? layout.height - 1 - y : y));
     for (uint32_t x = 0; x < layout.width; ++x) {
       uint64_t bitPos = uint64_t{x} * bits;
@@ -120,7 +165,7 @@ ImageStatus LoadIndexed(TIFF* tiff, const TiffLayout& layout, Picture& picture) 
 
 ImageStatus LoadRgb(TIFF* tiff, const TiffLayout& layout, Picture& picture) {
   std::vector<uint32_t> rgba(static_cast<size_t>(layout.width) * layout.height);
-  if (!TIFFReadRGBAImageOriented(tiff, layout.width, layout.height, rgba.data(), ORIENTATION_TOPLEFT, 0)) {
+  if (!Tiff()->readRgbaImageOriented(tiff, layout.width, layout.height, rgba.data(), ORIENTATION_TOPLEFT, 0)) {
     return ImageStatus::Corrupt;
   }
   for (uint32_t y = 0; y < layout.height; ++y) {
@@ -142,7 +187,7 @@ ImageStatus OpenWithLayout(const std::string& path, TiffPtr& tiff, TiffLayout& l
 }
 
 // Tiled pictures are read as RGB whatever they hold.
-bool ReadIndexed(TIFF* tiff, const TiffLayout& layout) { return layout.Indexed() && !TIFFIsTiled(tiff); }
+bool ReadIndexed(TIFF* tiff, const TiffLayout& layout) { return layout.Indexed() && !Tiff()->isTiled(tiff); }
 
 }  // namespace
 
@@ -170,22 +215,22 @@ ImageStatus TiffLoad(const std::string& path, Picture& picture) {
 }
 
 ImageStatus TiffSave(const std::string& path, const Image& image, int option) {
-  if (option <= 0 || option > 65535 || !TIFFIsCODECConfigured(static_cast<uint16_t>(option))) {
+  const TiffCalls* calls = Tiff();
+  if (calls == nullptr || option <= 0 || option > 65535 || !calls->isCodecConfigured(static_cast<uint16_t>(option))) {
     return ImageStatus::Unsupported;
   }
-  SilenceLibrary();
-  TiffPtr tiff(TIFFOpen(path.c_str(), "w"));
+  TiffPtr tiff(calls->open(path.c_str(), "w"));
   if (!tiff) return ImageStatus::CannotWrite;
   const bool paletted = image.bitsPerPixel == 8;
   TIFF* t = tiff.get();
-  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height));
-  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, paletted ? 1 : 3);
-  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, paletted ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, static_cast<uint16_t>(option));
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+  calls->setField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
+  calls->setField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height));
+  calls->setField(t, TIFFTAG_BITSPERSAMPLE, 8);
+  calls->setField(t, TIFFTAG_SAMPLESPERPIXEL, paletted ? 1 : 3);
+  calls->setField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  calls->setField(t, TIFFTAG_PHOTOMETRIC, paletted ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+  calls->setField(t, TIFFTAG_COMPRESSION, static_cast<uint16_t>(option));
+  calls->setField(t, TIFFTAG_ROWSPERSTRIP, calls->defaultStripSize(t, 0));
   if (paletted) {
     std::vector<uint16_t> red(256), green(256), blue(256);
     for (int i = 0; i < 256; ++i) {
@@ -193,7 +238,7 @@ ImageStatus TiffSave(const std::string& path, const Image& image, int option) {
       green[i] = static_cast<uint16_t>(image.palette[i * 4 + 1] * 257);
       blue[i] = static_cast<uint16_t>(image.palette[i * 4 + 0] * 257);
     }
-    TIFFSetField(t, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    calls->setField(t, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
   }
   std::vector<uint8_t> line(static_cast<size_t>(image.width) * (paletted ? 1 : 3));
   bool ok = true;
@@ -208,9 +253,9 @@ ImageStatus TiffSave(const std::string& path, const Image& image, int option) {
         line[x * 3 + 2] = in[x * 3 + 0];
       }
     }
-    ok = TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) >= 0;
+    ok = calls->writeScanline(t, line.data(), static_cast<uint32_t>(y), 0) >= 0;
   }
-  ok = TIFFFlush(t) && ok;
+  ok = calls->flush(t) && ok;
   tiff.reset();
   if (!ok) {
     RemoveFailedFile(path);
