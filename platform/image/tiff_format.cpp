@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <tiffio.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -216,7 +217,11 @@ ImageStatus TiffLoad(const std::string& path, Picture& picture) {
 
 ImageStatus TiffSave(const std::string& path, const Image& image, int option) {
   const TiffCalls* calls = Tiff();
-  if (calls == nullptr || option <= 0 || option > 65535 || !calls->isCodecConfigured(static_cast<uint16_t>(option))) {
+  if (calls == nullptr) {
+    errno = ELIBACC;  // what a writer's caller reports: the library, not the disk
+    return ImageStatus::Unsupported;
+  }
+  if (option <= 0 || option > 65535 || !calls->isCodecConfigured(static_cast<uint16_t>(option))) {
     return ImageStatus::Unsupported;
   }
   TiffPtr tiff(calls->open(path.c_str(), "w"));
