@@ -385,62 +385,74 @@ static_assert(offsetof(ScoreRun, unchanged) == 0 && offsetof(ScoreRun, solid) ==
               offsetof(ScoreRun, solidColor) == 12 && offsetof(ScoreRun, count) == 16);
 
 // a >= b, unsigned, in every lane.
-__attribute__((target("avx2"))) inline __m128i AtLeast(__m128i a, __m128i b) {
-  return _mm_cmpeq_epi32(_mm_max_epu32(a, b), a);
+__attribute__((target("avx2"))) inline __m256i AtLeast(__m256i a, __m256i b) {
+  return _mm256_cmpeq_epi32(_mm256_max_epu32(a, b), a);
 }
 
-// Narrow over the search's own entries, in place, with an entry's errors and colour side by side
-// in one register: a still entry comes out of the canonical form as the one Narrow makes for it.
+// Narrow over the search's own entries, in place, two entries at a time with each one's errors
+// and colour side by side in a half of one register: a still entry comes out of the canonical
+// form as the one Narrow makes for it.
 __attribute__((target("avx2"))) size_t NarrowEntriesWide(ScoreRun* runs, size_t count, uint32_t low, uint32_t high,
                                                         ErrorSpread& spread) {
   if (count == 0) return 0;
-  const __m128i lows = _mm_set1_epi32(static_cast<int>(low)), highs = _mm_set1_epi32(static_cast<int>(high));
-  const __m128i aboves = _mm_set1_epi32(static_cast<int>(high + 1)), ones = _mm_set1_epi32(-1);
-  const __m128i errorLanes = _mm_setr_epi32(-1, -1, -1, 0);
-  __m128i atLow = _mm_setzero_si128(), atHighPlus1 = _mm_setzero_si128();
-  __m128i least = ones, largest = _mm_setzero_si128();
+  const __m256i lows = _mm256_set1_epi32(static_cast<int>(low)), highs = _mm256_set1_epi32(static_cast<int>(high));
+  const __m256i aboves = _mm256_set1_epi32(static_cast<int>(high + 1)), ones = _mm256_set1_epi32(-1);
+  const __m256i errorLanes = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
+  const __m256i solidLanes = _mm256_setr_epi32(0, -1, 0, 0, 0, -1, 0, 0);
+  const __m256i twoColorLanes = _mm256_setr_epi32(0, 0, -1, 0, 0, 0, -1, 0);
+  const __m256i colorLanes = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
+  __m256i atLow = _mm256_setzero_si256(), atHighPlus1 = _mm256_setzero_si256();
+  __m256i least = ones, largest = _mm256_setzero_si256();
   size_t n = 0;
   __m128i last = _mm_setzero_si128();
   uint32_t lastCount = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(runs + i));
-    const uint32_t blocks = runs[i].count;
-    atLow = _mm_or_si128(atLow, _mm_cmpeq_epi32(e, lows));
-    atHighPlus1 = _mm_or_si128(atHighPlus1, _mm_cmpeq_epi32(e, aboves));
+  // Joins an entry to the one before when they code alike; the one before is written either way
+  // (over entries already read), and counts only once this one starts anew.
+  auto join = [&](__m128i r, uint32_t blocks, bool first) {
+    const bool same = !first && _mm_movemask_epi8(_mm_cmpeq_epi32(r, last)) == 0xFFFF;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(runs + n), last);
+    runs[n].count = lastCount;
+    n += !first && !same;
+    lastCount = blocks + (lastCount & AllOnesIf(same));
+    last = r;
+  };
+  for (size_t i = 0; i < count; i += 2) {
+    // An odd last entry is taken in both halves and joined once.
+    const size_t second = std::min(i + 1, count - 1);
+    const __m256i e = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(runs + i))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(runs + second)), 1);
+    const uint32_t blocks = runs[i].count, secondBlocks = runs[second].count;
+    atLow = _mm256_or_si256(atLow, _mm256_cmpeq_epi32(e, lows));
+    atHighPlus1 = _mm256_or_si256(atHighPlus1, _mm256_cmpeq_epi32(e, aboves));
     // Canonical: errors at or below low 0, above high kNoError; then a solid no better than
     // unchanged and a two-colour no better than either never chosen, and no colour for the
     // solid block that never is one.
-    __m128i r = _mm_or_si128(e, _mm_andnot_si128(AtLeast(highs, e), ones));
-    r = _mm_and_si128(r, _mm_andnot_si128(AtLeast(lows, r), ones));
-    r = _mm_blend_epi32(r, e, 0b1000);
-    const __m128i unchanged = _mm_shuffle_epi32(r, 0b00000000);
-    r = _mm_or_si128(r, _mm_and_si128(AtLeast(r, unchanged), _mm_setr_epi32(0, -1, 0, 0)));
-    const __m128i solid = _mm_shuffle_epi32(r, 0b01010101);
-    r = _mm_or_si128(r, _mm_and_si128(AtLeast(r, _mm_min_epu32(unchanged, solid)), _mm_setr_epi32(0, 0, -1, 0)));
-    r = _mm_andnot_si128(_mm_and_si128(_mm_cmpeq_epi32(solid, ones), _mm_setr_epi32(0, 0, 0, -1)), r);
+    __m256i r = _mm256_or_si256(e, _mm256_andnot_si256(AtLeast(highs, e), ones));
+    r = _mm256_and_si256(r, _mm256_andnot_si256(AtLeast(lows, r), ones));
+    r = _mm256_blend_epi32(r, e, 0b10001000);
+    const __m256i unchanged = _mm256_shuffle_epi32(r, 0b00000000);
+    r = _mm256_or_si256(r, _mm256_and_si256(AtLeast(r, unchanged), solidLanes));
+    const __m256i solid = _mm256_shuffle_epi32(r, 0b01010101);
+    r = _mm256_or_si256(r, _mm256_and_si256(AtLeast(r, _mm256_min_epu32(unchanged, solid)), twoColorLanes));
+    r = _mm256_andnot_si256(_mm256_and_si256(_mm256_cmpeq_epi32(solid, ones), colorLanes), r);
     // The errors left between the range's ends.
-    const __m128i between =
-        _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi32(r, _mm_setzero_si128()), _mm_cmpeq_epi32(r, ones)), errorLanes);
-    least = _mm_min_epu32(least, _mm_or_si128(r, _mm_andnot_si128(between, ones)));
-    largest = _mm_max_epu32(largest, _mm_and_si128(r, between));
-    // Joined to the entry before when they code alike; the one before is written either way.
-    const bool same = i > 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(r, last)) == 0xFFFF;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(runs + n), last);
-    runs[n].count = lastCount;
-    n += (i > 0) & !same;
-    lastCount = blocks + (lastCount & AllOnesIf(same));
-    last = r;
+    const __m256i between = _mm256_andnot_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi32(r, _mm256_setzero_si256()), _mm256_cmpeq_epi32(r, ones)), errorLanes);
+    least = _mm256_min_epu32(least, _mm256_or_si256(r, _mm256_andnot_si256(between, ones)));
+    largest = _mm256_max_epu32(largest, _mm256_and_si256(r, between));
+    join(_mm256_castsi256_si128(r), blocks, i == 0);
+    if (second != i) join(_mm256_extracti128_si256(r, 1), secondBlocks, false);
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(runs + n), last);
   runs[n++].count = lastCount;
-  alignas(16) uint32_t lanes[4];
-  auto anyLane = [&](__m128i flags) { return (_mm_movemask_epi8(_mm_and_si128(flags, errorLanes)) & 0xFFF) != 0; };
-  spread.atLow = anyLane(atLow);
-  spread.atHighPlus1 = anyLane(atHighPlus1);
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), least);
-  spread.least = std::min({lanes[0], lanes[1], lanes[2]});
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), largest);
-  spread.largest = std::max({lanes[0], lanes[1], lanes[2]});
+  spread.atLow = _mm256_movemask_epi8(_mm256_and_si256(atLow, errorLanes)) != 0;
+  spread.atHighPlus1 = _mm256_movemask_epi8(_mm256_and_si256(atHighPlus1, errorLanes)) != 0;
+  alignas(32) uint32_t lanes[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), least);
+  spread.least = std::min({lanes[0], lanes[1], lanes[2], lanes[4], lanes[5], lanes[6]});
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), largest);
+  spread.largest = std::max({lanes[0], lanes[1], lanes[2], lanes[4], lanes[5], lanes[6]});
   return n;
 }
 #endif
