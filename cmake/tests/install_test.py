@@ -133,8 +133,9 @@ def check_tree(build, programs):
             for line in run(['ldd', path]).stdout.splitlines():
                 if 'not found' in line or build in line:
                     faults.append(program + ' loads ' + line.strip())
+            # SDL and libtiff are loaded when first used, not with the program.
             faults += [program + ' needs ' + name for name in needed(path)
-                       if name.lower().startswith('libsdl')]
+                       if name.lower().startswith(('libsdl', 'libtiff'))]
         installed = [os.path.relpath(os.path.join(folder, name), prefix)
                      for folder, folders, files in os.walk(prefix) for name in folders + files]
         faults += not_for_users(installed)
