@@ -44,8 +44,9 @@ class FrameInput {
   // Passes over `count` frames before the first read; false when asked to stop.
   virtual bool Skip(int32_t count, const Progress& progress, std::array<uint8_t, 768>& palette);
   virtual void Rewind() = 0;
-  // See ReadAheadOn: an input that does not read ahead ignores it.
-  virtual void ReadAheadOn(WorkerPool*) {}
+  // See ReadAheadOn: an input that does not read ahead ignores it. With startNow (no frames are
+  // skipped before the next read) it may start at once, before that read asks.
+  virtual void ReadAheadOn(WorkerPool*, bool /*startNow*/) {}
 
   // The input's own message for the last frame that could not be read.
   std::string error;

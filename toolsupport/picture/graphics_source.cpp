@@ -243,7 +243,7 @@ bool ReadGraphicsFrame(GraphicsSource& source) {
 }
 
 void ReadAheadOn(GraphicsSource& source, WorkerPool* pool) {
-  if (source.input) source.input->ReadAheadOn(pool);
+  if (source.input) source.input->ReadAheadOn(pool, source.skipDone || source.framesToSkip == 0);
 }
 
 void RewindGraphicsInput(GraphicsSource& source) {

@@ -176,9 +176,9 @@ bool ReadGraphicsFrame(GraphicsSource& source);
 void RewindGraphicsInput(GraphicsSource& source);
 
 // Lets the input read its next pictures ahead on the pool's helpers while its frames are taken
-// (a list or series of pictures does; other inputs read as before); none: back to reading each
-// frame when it is taken. Returns once nothing it started on the pool runs any more, so that
-// the pool may go.
+// (a list or series of pictures does; other inputs read as before), starting at once when no
+// frames are to be skipped first; none: back to reading each frame when it is taken. Returns
+// once nothing it started on the pool runs any more, so that the pool may go.
 void ReadAheadOn(GraphicsSource& source, WorkerPool* pool);
 
 // Frees everything; the same as destroying the source.

@@ -1,4 +1,5 @@
 // A list file or a numbered series as one input: the frames of its entries in turn.
+#include "/tmp/inst/tmp_marks.h"
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -38,16 +39,19 @@ class ListInput : public FrameInput {
  public:
   ListInput(const Progress& progress, ListWalker walker)
       : progress_(progress), walker_(std::move(walker)) {}
-  ~ListInput() override { ReadAheadOn(nullptr); }
+  ~ListInput() override { ReadAheadOn(nullptr, false); }
   ListInput(const ListInput&) = delete;
   ListInput& operator=(const ListInput&) = delete;
 
-  void ReadAheadOn(WorkerPool* pool) override {
+  void ReadAheadOn(WorkerPool* pool, bool startNow) override {
     for (std::unique_ptr<OpenedEntry>& opened : opened_) {
       if (opened->job) pool_->Drop(opened->job);
       opened->job.reset();
     }
     pool_ = pool != nullptr && pool->Threads() > 1 ? pool : nullptr;
+    // The entries the first reads take load while the reader gets ready (a skip would walk the
+    // list itself, from where it stands).
+    if (startNow && !entry_) OpenAhead();
   }
 
   // Opens every entry once to size the list; false when no entry gives a frame.
@@ -76,6 +80,7 @@ class ListInput : public FrameInput {
   }
 
   bool Read(InputFrame& frame, std::array<uint8_t, 768>& palette) override {
+    { static int n0 = 0; if (n0++ == 0) tmpmarks::Mark("l.start"); }
     if (entry_ && entry_->atEnd) entry_.reset();
     bool read = false;
     if (!entry_) {
@@ -89,7 +94,10 @@ class ListInput : public FrameInput {
       }
       OpenAhead();
     }
+    static int nth = 0; const bool first = nth++ == 0;
+    if (first) tmpmarks::Mark("l.opened");
     if (!read) ReadGraphicsFrame(*entry_);
+    if (first) tmpmarks::Mark("l.read");
     error = entry_->readErrorText;
     frame.pixels = entry_->currentPixels;
     frame.pitch = entry_->currentPitch;
@@ -127,7 +135,7 @@ class ListInput : public FrameInput {
   }
 
   void Rewind() override {
-    ReadAheadOn(pool_);
+    ReadAheadOn(pool_, false);
     opened_.clear();
     bytesAhead_ = 0;
     walkEnded_ = false;

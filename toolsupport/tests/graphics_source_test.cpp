@@ -530,9 +530,11 @@ TEST(GraphicsSource, ListEntriesThatCannotBeOpenedAreSkippedWithAStatusLine) {
   EXPECT_TRUE(statusLine);
 }
 
-// With a pool the pictures after the one being read load on its helpers: every frame, error and
-// status line comes as when each is read in its turn, also past the end of the list (where the
-// walk starts over), after a rewind, with the pool stopped and after the pool is taken away.
+// With a pool the pictures after the one being read load on its helpers, the first ones before
+// the first read: every frame, error and status line comes as when each is read in its turn,
+// also past the end of the list (where the walk starts over), after a rewind, with the pool
+// stopped and after the pool is taken away; and so for a list whose first entries fail, and
+// when frames are skipped before the first read.
 TEST(GraphicsSource, AListReadAheadGivesWhatReadingEachInItsTurnGives) {
   testing_files::ScratchDirectory dir;
   testing_files::WriteBytes(dir / "ten.raw", RawFile(10, 4, 4));
@@ -549,6 +551,7 @@ TEST(GraphicsSource, AListReadAheadGivesWhatReadingEachInItsTurnGives) {
     if (i == 6) list += dir / "cut.bmp\n";
   }
   testing_files::WriteText(dir / "in.lst", list);
+  testing_files::WriteText(dir / "failing-first.lst", dir / "gone.bmp\n" + dir / "cut.bmp\n" + list);
   // A list in the list, with an entry of its own that is not there.
   WritePicture(dir / "q.bmp", 200, 5, 4);
   testing_files::WriteText(dir / "inner.lst", dir / "also-gone.bmp\n" + dir / "q.bmp\n");
@@ -560,9 +563,10 @@ TEST(GraphicsSource, AListReadAheadGivesWhatReadingEachInItsTurnGives) {
     bool operator==(const Frame&) const = default;
   };
   // Reads 30 frames (the list has 14), rewinding after 5; `change` runs before frame 20.
-  auto readAll = [&](WorkerPool* pool, const std::function<void(GraphicsSource&)>& change) {
+  auto readAll = [&](const std::string& name, const std::string& switches, WorkerPool* pool,
+                     const std::function<void(GraphicsSource&)>& change) {
     Messages messages;
-    auto source = Open(dir / "in.lst", "", &messages);
+    auto source = Open(dir / name, switches, &messages);
     std::vector<Frame> frames;
     if (!source) return std::make_pair(frames, messages.seen);
     ReadAheadOn(*source, pool);
@@ -577,22 +581,29 @@ TEST(GraphicsSource, AListReadAheadGivesWhatReadingEachInItsTurnGives) {
     ReadAheadOn(*source, nullptr);
     return std::make_pair(frames, messages.seen);
   };
-  const auto inTurn = readAll(nullptr, {});
+  const auto inTurn = readAll("in.lst", "", nullptr, {});
   ASSERT_EQ(inTurn.first.size(), 30u);
   EXPECT_EQ(inTurn.first[0].first, 10);
   EXPECT_EQ(inTurn.first[3].first, RawPixel(0, 4, 0, 0));
   EXPECT_FALSE(inTurn.first[5 + 10].error.empty());  // the cut picture, after the rewind
-  for (unsigned threads : {2u, 8u}) {
-    SCOPED_TRACE(threads);
-    for (int variant = 0; variant < 3; ++variant) {
-      SCOPED_TRACE(variant);
-      WorkerPool pool(threads);
-      const auto ahead = readAll(&pool, [&](GraphicsSource& source) {
-        if (variant == 1) pool.Stop();
-        if (variant == 2) ReadAheadOn(source, nullptr);
-      });
-      EXPECT_EQ(ahead.first, inTurn.first);
-      EXPECT_EQ(ahead.second, inTurn.second);
+  const auto skipping = readAll("in.lst", "/S3", nullptr, {});
+  EXPECT_EQ(skipping.first[0].first, 30);  // the third frame first
+  for (const auto& [name, switches] : {std::pair<std::string, std::string>{"in.lst", ""}, {"in.lst", "/S3"},
+                                       {"failing-first.lst", ""}}) {
+    SCOPED_TRACE(name + " " + switches);
+    const auto expected = readAll(name, switches, nullptr, {});
+    for (unsigned threads : {2u, 8u}) {
+      SCOPED_TRACE(threads);
+      for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        WorkerPool pool(threads);
+        const auto ahead = readAll(name, switches, &pool, [&](GraphicsSource& source) {
+          if (variant == 1) pool.Stop();
+          if (variant == 2) ReadAheadOn(source, nullptr);
+        });
+        EXPECT_EQ(ahead.first, expected.first);
+        EXPECT_EQ(ahead.second, expected.second);
+      }
     }
   }
 }
