@@ -1,5 +1,4 @@
 // A list file or a numbered series as one input: the frames of its entries in turn.
-#include "/tmp/inst/tmp_marks.h"
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -80,7 +79,6 @@ class ListInput : public FrameInput {
   }
 
   bool Read(InputFrame& frame, std::array<uint8_t, 768>& palette) override {
-    { static int n0 = 0; if (n0++ == 0) tmpmarks::Mark("l.start"); }
     if (entry_ && entry_->atEnd) entry_.reset();
     bool read = false;
     if (!entry_) {
@@ -94,10 +92,7 @@ class ListInput : public FrameInput {
       }
       OpenAhead();
     }
-    static int nth = 0; const bool first = nth++ == 0;
-    if (first) tmpmarks::Mark("l.opened");
     if (!read) ReadGraphicsFrame(*entry_);
-    if (first) tmpmarks::Mark("l.read");
     error = entry_->readErrorText;
     frame.pixels = entry_->currentPixels;
     frame.pitch = entry_->currentPitch;
