@@ -20,11 +20,6 @@ std::optional<std::array<uint32_t, playback::kVideoTreeCount>> VideoTrees::Build
   return trees_.WritePlanned(planned, out);
 }
 
-bool VideoTrees::WriteFrame(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
-                            toolsupport::BitOutput& out) {
-  return WriteFrameTo(values, frameBlocks, out);
-}
-
 bool VideoTrees::WriteFrameTo(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
                               toolsupport::BitOutput& out) const {
   return trees_.WriteWalkedTo([&](auto&& emit) { WalkValueSymbols(values, frameBlocks, emit); }, out);

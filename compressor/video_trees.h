@@ -1,8 +1,8 @@
 #pragma once
 // The four trees of a video's frame data: every frame's symbols are counted in the first pass
 // (TreeSymbolCounter), the trees are built once, and the second pass writes every frame with
-// them (WriteFrameSymbols). Both sides take the symbols from the one walk of the frame coding,
-// so what is written is exactly what was counted, in the same order.
+// them (WriteFrameTo). Both sides take the symbols from the one walk of a frame's block values
+// (WalkValueSymbols), so what is written is exactly what was counted, in the same order.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,11 +32,9 @@ class VideoTrees : public FrameSymbolCounter {
   std::optional<std::array<uint32_t, playback::kVideoTreeCount>> Build(toolsupport::BitOutput& out,
                                                                          toolsupport::WorkerPool* pool = nullptr);
 
-  // Second pass: writes the frame's symbols to `out`. False when a symbol was never counted
-  // (the frame is not the one the first pass saw).
-  bool WriteFrame(const std::vector<uint32_t>& values, const uint8_t* frameBlocks,
-                  toolsupport::BitOutput& out);
-  // The same, leaving the trees as they are: several threads may write frames at once.
+  // Second pass: writes the frame's symbols to `out`, leaving the trees as they are (several
+  // threads may write frames at once). False when a symbol was never counted (the frame is not
+  // the one the first pass saw).
   bool WriteFrameTo(const std::vector<uint32_t>& values, const uint8_t* frameBlocks, toolsupport::BitOutput& out) const;
 
  private:
