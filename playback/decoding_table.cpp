@@ -1,6 +1,7 @@
 #include "playback/decoding_table.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace playback {
@@ -12,22 +13,20 @@ void SetEntry(VideoTree& tree, size_t at, uint8_t bits, uint32_t value) {
   tree.codeValues[at] = value;
 }
 
-void SetLeaf(VideoTree& tree, size_t at, uint32_t node, uint32_t used) {
-  for (uint32_t i = 0; i < 3; ++i) {
-    if (tree.escape[i] == node) return SetEntry(tree, at, static_cast<uint8_t>(used | kTableLeaf), kEscapeValue + i);
+// Calls reach(node, code, depth) for every node where the codes from `node` stop within `limit`
+// bits: each leaf within them and each inner node `limit` bits down, `code` holding the `depth`
+// bits that lead there, the first in bit 0. A table entry then follows from each of them rather
+// than from a walk for each entry.
+template <class Reach>
+void ForEachReach(const std::vector<TreeNode>& nodes, uint32_t node, int limit, Reach& reach, uint32_t code = 0,
+                  int depth = 0) {
+  while (nodes[node].right != 0 && depth < limit) {
+    ForEachReach(nodes, node + 1, limit, reach, code, depth + 1);
+    code |= uint32_t{1} << depth;
+    node += nodes[node].right;
+    ++depth;
   }
-  SetEntry(tree, at, static_cast<uint8_t>(used | kTableLeaf), tree.nodes[node].entry & 0xFFFF);
-}
-
-// The node reached from `node` by the low bits of `code`, at most `limit` of them; `used` says
-// how many it took.
-uint32_t Walk(const VideoTree& tree, uint32_t node, uint32_t code, int limit, int& used) {
-  used = 0;
-  while (tree.nodes[node].right != 0 && used < limit) {
-    node += (code >> used) & 1 ? tree.nodes[node].right : 1;
-    ++used;
-  }
-  return node;
+  reach(node, code, depth);
 }
 
 // Builds the table from the tree's nodes, with the depth of every subtree at hand.
@@ -57,16 +56,28 @@ class TableBuilder {
  private:
   // Fills the 2^bits entries at `offset` for the codes that go on from `node` after `used` bits.
   void Fill(size_t offset, uint32_t node, int bits, uint32_t used) {
-    for (uint32_t i = 0; i < (uint32_t{1} << bits); ++i) {
-      int more = 0;
-      const uint32_t reached = Walk(tree_, node, i, bits, more);
-      const uint32_t total = used + static_cast<uint32_t>(more);
-      if (tree_.nodes[reached].right == 0) {
-        SetLeaf(tree_, offset + i, reached, total);
-      } else {
-        Subtable(offset + i, reached, total);
+    std::vector<std::pair<uint32_t, uint32_t>> further;  // entry and inner node of codes that go on
+    auto reach = [&](uint32_t reached, uint32_t code, int depth) {
+      if (tree_.nodes[reached].right != 0) {
+        further.emplace_back(code, reached);
+        return;
       }
+      const auto codeBits = static_cast<uint8_t>((used + static_cast<uint32_t>(depth)) | kTableLeaf);
+      const uint32_t value = LeafValue(reached);
+      for (size_t i = code; i < (size_t{1} << bits); i += size_t{1} << depth) SetEntry(tree_, offset + i, codeBits, value);
+    };
+    ForEachReach(tree_.nodes, node, bits, reach);
+    // Subtables take their room, and the budget for them, in the order of their entries.
+    std::sort(further.begin(), further.end());
+    for (const auto& [code, inner] : further) Subtable(offset + code, inner, used + static_cast<uint32_t>(bits));
+  }
+
+  // A leaf's word: its stored value, or the escape value of its recent value.
+  uint32_t LeafValue(uint32_t node) const {
+    for (uint32_t i = 0; i < 3; ++i) {
+      if (tree_.escape[i] == node) return kEscapeValue + i;
     }
+    return tree_.nodes[node].entry & 0xFFFF;
   }
 
   // Entry `at` for the codes that go on from inner node `node` after `used` bits.

@@ -48,18 +48,53 @@ struct ByteTreeSink {
   void SetRight(uint32_t node, uint32_t distance) { tree.nodes[node] = distance; }
 };
 
+// A byte tree's codes of up to kBits bits found with one look-up, longer ones walked on from
+// where it stops: every leaf value of a word tree is coded through two byte trees, tens of
+// thousands of them in a busy video, and walking each bit by bit was a good part of opening one.
+class ByteTreeTable {
+ public:
+  explicit ByteTreeTable(const ByteTree& tree) : tree_(tree) { Fill(0, 0, 0); }
+
+  uint8_t Decode(BitReader& bits) const {
+    const uint16_t entry = entries_[bits.PeekBits(kBits)];
+    bits.SkipBits(entry & 15);
+    const uint32_t* node = tree_.nodes + (entry >> 4);
+    while (!(*node & kByteTreeLeaf)) node += bits.ReadBit() ? *node : 1;
+    return static_cast<uint8_t>(*node);
+  }
+
+ private:
+  static constexpr int kBits = 8;
+
+  // Entries (node << 4 | bits taken) for the codes that reach `node` after `depth` bits, `code`.
+  void Fill(uint32_t node, uint32_t code, int depth) {
+    while (!(tree_.nodes[node] & kByteTreeLeaf) && depth < kBits) {
+      Fill(node + 1, code, depth + 1);
+      code |= uint32_t{1} << depth;
+      node += tree_.nodes[node];
+      ++depth;
+    }
+    for (uint32_t i = code; i < (uint32_t{1} << kBits); i += uint32_t{1} << depth) {
+      entries_[i] = static_cast<uint16_t>(node << 4 | static_cast<uint32_t>(depth));
+    }
+  }
+
+  const ByteTree& tree_;
+  std::array<uint16_t, 1 << kBits> entries_{};
+};
+
 struct WordTreeSink {
   BitReader& bits;
-  const ByteTree& lowTree;
-  const ByteTree& highTree;
+  const ByteTreeTable& lowTree;
+  const ByteTreeTable& highTree;
   const std::array<uint32_t, 3>& escapeValues;
   VideoTree& tree;
   std::array<bool, 3> escapeFound{};
 
   void Inner() { tree.nodes.push_back({0, 0}); }
   bool Leaf(uint32_t index) {
-    uint32_t value = DecodeByteSymbol(bits, lowTree);
-    value |= uint32_t{DecodeByteSymbol(bits, highTree)} << 8;
+    uint32_t value = lowTree.Decode(bits);
+    value |= uint32_t{highTree.Decode(bits)} << 8;
     uint32_t entry = value | value << 16;
     for (int i = 0; i < 3; ++i) {
       if (value != escapeValues[i]) continue;
@@ -75,19 +110,6 @@ struct WordTreeSink {
   void SetRight(uint32_t node, uint32_t distance) { tree.nodes[node].right = distance; }
 };
 
-void BuildLookupTable(VideoTree& tree, int k) {
-  tree.lookup.assign(size_t{1} << k, 0);
-  for (uint32_t i = 0; i < tree.lookup.size(); ++i) {
-    uint32_t node = 0;
-    int used = 0;
-    while (tree.nodes[node].right != 0 && used < k) {
-      node += (i >> used) & 1 ? tree.nodes[node].right : 1;
-      ++used;
-    }
-    tree.lookup[i] = node << 4 | static_cast<uint32_t>(used);
-  }
-}
-
 // Three spare slots after the nodes stand in for the escape leaves the tree lacks; decoding
 // never reaches them, but the recent values still pass through them.
 void AddSpareSlots(VideoTree& tree, const std::array<bool, 3>& escapeFound) {
@@ -97,13 +119,12 @@ void AddSpareSlots(VideoTree& tree, const std::array<bool, 3>& escapeFound) {
   tree.nodes.resize(tree.nodes.size() + 3, TreeNode{0, 0});
 }
 
-bool ReadVideoTree(BitReader& bits, uint32_t headerSize, int lookupBits, int tableBits, VideoTree& tree) {
+bool ReadVideoTree(BitReader& bits, uint32_t headerSize, int tableBits, VideoTree& tree) {
   tree = VideoTree{};
   if (!bits.ReadBit()) {
     // Absent: no symbol is ever coded from it. Its tables still lead to a leaf (a spare slot),
     // so that damaged data asking for a symbol gets one without leaving the tree.
     AddSpareSlots(tree, {});
-    BuildLookupTable(tree, lookupBits);
     BuildDecodingTable(tree, tableBits);
     return true;
   }
@@ -118,11 +139,11 @@ bool ReadVideoTree(BitReader& bits, uint32_t headerSize, int lookupBits, int tab
   uint32_t maxNodes = headerSize >= 12 ? (headerSize - 12) / 4 : 0;
   maxNodes = std::min(maxNodes, kWordTreeMaxNodes);
   std::vector<uint32_t> pending(maxNodes);
-  WordTreeSink sink{bits, *lowTree, *highTree, escapeValues, tree};
+  const ByteTreeTable lowTable(*lowTree), highTable(*highTree);
+  WordTreeSink sink{bits, lowTable, highTable, escapeValues, tree};
   if (ReadPreorder(bits, maxNodes, pending.data(), sink) == 0) return false;
   tree.present = true;
   AddSpareSlots(tree, sink.escapeFound);
-  BuildLookupTable(tree, lookupBits);
   BuildDecodingTable(tree, tableBits);
   return true;
 }
@@ -147,7 +168,7 @@ std::unique_ptr<DecoderTrees> BuildVideoTrees(const uint8_t* treeData, size_t tr
   auto trees = std::make_unique<DecoderTrees>();
   BitReader bits(treeData, treeDataSize);
   for (int t = 0; t < kVideoTreeCount; ++t) {
-    if (!ReadVideoTree(bits, treeSizes[t], kLookupBits[t], kTableBits[t], trees->trees[t])) return nullptr;
+    if (!ReadVideoTree(bits, treeSizes[t], kTableBits[t], trees->trees[t])) return nullptr;
   }
   if (bits.Overrun()) return nullptr;
   ResetRecentValues(*trees);
@@ -157,8 +178,8 @@ std::unique_ptr<DecoderTrees> BuildVideoTrees(const uint8_t* treeData, size_t tr
 size_t DecoderTreesMemory(const DecoderTrees& trees) {
   size_t bytes = sizeof(DecoderTrees);
   for (const VideoTree& tree : trees.trees) {
-    bytes += tree.nodes.capacity() * sizeof(TreeNode) + tree.lookup.capacity() * sizeof(uint32_t) +
-             tree.codeBits.capacity() + tree.codeValues.capacity() * sizeof(uint32_t);
+    bytes += tree.nodes.capacity() * sizeof(TreeNode) + tree.codeBits.capacity() +
+             tree.codeValues.capacity() * sizeof(uint32_t);
   }
   return bytes;
 }

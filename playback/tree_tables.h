@@ -48,7 +48,6 @@ inline uint8_t DecodeByteSymbol(BitReader& bits, const ByteTree& tree) {
 
 enum VideoTreeIndex : uint8_t { MaskTree = 0, ColorPairTree = 1, PixelPairTree = 2, TypeRunTree = 3 };
 constexpr int kVideoTreeCount = 4;
-constexpr std::array<int, kVideoTreeCount> kLookupBits = {11, 10, 12, 8};
 
 // Node of a word tree. `entry` holds the value as stored in the file in its low half and the
 // value that decoding returns (after colour mapping) in its high half; the recent-value
@@ -63,9 +62,6 @@ struct VideoTree {
   bool present = false;
   // Nodes in pre-order, then three spare slots that stand in for escape leaves the tree lacks.
   std::vector<TreeNode> nodes;
-  // 2^k entries, k = kLookupBits: (node index << 4) | bits used, for the next k stream bits;
-  // DecodeSymbol walks on from them.
-  std::vector<uint32_t> lookup;
   // The frame decoder's tables (see decoding_table.h): for each entry the bits its code takes
   // and its kind, and what it decodes to.
   std::vector<uint8_t> codeBits;
@@ -113,15 +109,12 @@ inline void ResetRecentValues(DecoderTrees& trees) {
   }
 }
 
-// Decodes one symbol of a tree whose lookup table has K bits, and updates its recent values:
-// the plain walk, one symbol at a time. The frame decoder takes its symbols from the tables of
-// decoding_table.h, which give the same ones faster.
-template <int K>
+// Decodes one symbol of a tree by walking it bit by bit from the root, and updates its recent
+// values: the plain walk, one symbol at a time. The frame decoder takes its symbols from the
+// tables of decoding_table.h, which give the same ones faster.
 inline uint32_t DecodeSymbol(BitReader& bits, VideoTree& tree) {
-  uint32_t look = tree.lookup[bits.PeekBits(K)];
-  bits.SkipBits(static_cast<int>(look & 15));
   TreeNode* nodes = tree.nodes.data();
-  const TreeNode* node = nodes + (look >> 4);
+  const TreeNode* node = nodes;
   while (node->right != 0) node += bits.ReadBit() ? node->right : 1;
   uint32_t entry = node->entry;
   TreeNode& recent0 = nodes[tree.escape[0]];

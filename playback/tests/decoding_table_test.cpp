@@ -48,7 +48,7 @@ TEST(DecodingTable, DecodesEveryCodeAsTheTreeWalkDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint32_t> values(c.leaves);
-    for (size_t i = 0; i < c.leaves; ++i) values[i] = static_cast<uint32_t>(i * 37 + 5);
+    for (size_t i = 0; i < c.leaves; ++i) values[i] = static_cast<uint32_t>(i * 37 + 5) & 0xFFFF;  // distinct: 37 is odd
     hand::VideoTrees shapes;
     shapes.shapes = {"", "", SkewedShape(random, values, 0, values.size(), 0, c.maxDepth), ""};
     if (c.escapes) {
@@ -75,7 +75,13 @@ TEST(DecodingTable, DecodesEveryCodeAsTheTreeWalkDoes) {
     BitReader walked(chunk.data(), chunk.size()), tabled(chunk.data(), chunk.size());
     TableDecoder decoder(tree);
     for (size_t i = 0; i < coded.size(); ++i) {
-      const uint32_t expected = DecodeSymbol<kLookupBits[PixelPairTree]>(walked, tree);
+      const uint32_t expected = DecodeSymbol(walked, tree);
+      const uint32_t leafValue = codes[coded[i]].first;
+      const bool escape = c.escapes && (leafValue == values[0] || leafValue == values.back() ||
+                                        leafValue == values[c.leaves / 2]);
+      if (!escape) {
+        ASSERT_EQ(expected, leafValue) << "symbol " << i;
+      }
       if (i % 2 == 0) tabled.Refill();  // as the frame decoder does: two symbols a refill
       ASSERT_EQ(decoder.Decode<kTableBits[PixelPairTree]>(tabled), expected) << "symbol " << i;
     }

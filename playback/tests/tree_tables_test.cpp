@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "playback/decoding_table.h"
 #include "playback/tests/hand_video.h"
 
 namespace playback {
@@ -80,13 +81,7 @@ TEST(ByteTree, DamagedDescriptionsAreRefusedAndLeaveAWalkableTree) {
 // ---- Word trees ----
 
 uint32_t Decode(BitReader& bits, DecoderTrees& trees, VideoTreeIndex index) {
-  switch (index) {
-    case MaskTree: return DecodeSymbol<kLookupBits[MaskTree]>(bits, trees.trees[index]);
-    case ColorPairTree: return DecodeSymbol<kLookupBits[ColorPairTree]>(bits, trees.trees[index]);
-    case PixelPairTree: return DecodeSymbol<kLookupBits[PixelPairTree]>(bits, trees.trees[index]);
-    case TypeRunTree: return DecodeSymbol<kLookupBits[TypeRunTree]>(bits, trees.trees[index]);
-  }
-  return 0;
+  return DecodeSymbol(bits, trees.trees[index]);
 }
 
 TEST(WordTree, SingleLeafTreeTakesNoBitsAndAbsentTreesStayUntouched) {
@@ -96,7 +91,7 @@ TEST(WordTree, SingleLeafTreeTakesNoBitsAndAbsentTreesStayUntouched) {
   ASSERT_TRUE(trees);
   EXPECT_FALSE(trees->trees[MaskTree].present);
   EXPECT_TRUE(trees->trees[ColorPairTree].present);
-  for (uint32_t entry : trees->trees[ColorPairTree].lookup) ASSERT_EQ(entry, 0u);  // root, 0 bits
+  for (uint8_t entry : trees->trees[ColorPairTree].codeBits) ASSERT_EQ(entry, kTableLeaf);  // the root, 0 bits
 
   hand::FrameBits frame(shapes);
   frame.Put(TypeRunTree, 7).Put(TypeRunTree, 0x0102).Put(TypeRunTree, 3);
@@ -110,12 +105,12 @@ TEST(WordTree, SingleLeafTreeTakesNoBitsAndAbsentTreesStayUntouched) {
   EXPECT_FALSE(bits.Overrun());
 }
 
-// Codes longer than the lookup bits go on bit by bit from where the table left off.
-TEST(WordTree, CodesLongerThanTheLookupTableDecode) {
+// Codes of every length up to 21 bits decode.
+TEST(WordTree, LongCodesDecode) {
   std::string chain = "0x4000";
   for (uint32_t depth = 20; depth-- > 0;) chain = "(" + std::to_string(depth) + " " + chain + ")";
   hand::VideoTrees shapes;
-  shapes.shapes = {chain, "", chain, chain};  // 11, 12 and 8 lookup bits
+  shapes.shapes = {chain, "", chain, chain};
   auto trees = shapes.Build();
   ASSERT_TRUE(trees);
   for (VideoTreeIndex index : {MaskTree, PixelPairTree, TypeRunTree}) {
