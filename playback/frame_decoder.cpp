@@ -88,8 +88,13 @@ class BlockDrawer {
         changedGroups_(d.changedGroupMap.data()) {}
 
   // Records that `count` blocks from block `first` (raster order) are drawn this frame.
+  // Most runs are short, in one group or two: a call of memset for each cost more than the
+  // stores.
   void MarkChanged(uint64_t first, uint32_t count) {
-    std::memset(changedGroups_ + first / 16, 1, (first + count - 1) / 16 - first / 16 + 1);
+    const uint64_t firstGroup = first / 16, lastGroup = (first + count - 1) / 16;
+    changedGroups_[firstGroup] = 1;
+    changedGroups_[lastGroup] = 1;
+    if (lastGroup - firstGroup > 1) std::memset(changedGroups_ + firstGroup + 1, 1, lastGroup - firstGroup - 1);
   }
 
   void TwoColor(uint32_t pair, uint32_t mask) {
@@ -125,7 +130,7 @@ class BlockDrawer {
     for (int line = 0; line < (Doubled ? 8 : 4); ++line) {
       Pixel* pixel = reinterpret_cast<Pixel*>(block + line * lineStep_);
       if constexpr (sizeof(Pixel) == 1) {
-        std::memset(pixel, Mapped ? map_[color] : static_cast<int>(color), 4 * size_t{count});
+        FillLine(reinterpret_cast<uint8_t*>(pixel), Mapped ? map_[color] : static_cast<uint8_t>(color), 4 * size_t{count});
       } else {
         std::fill_n(pixel, 4 * size_t{count}, table_[color]);
       }
@@ -143,6 +148,20 @@ class BlockDrawer {
 
  private:
   uint8_t* Block() const { return rowStart_ + ptrdiff_t{column_} * 4 * ptrdiff_t{sizeof(Pixel)}; }
+
+  // Sets `bytes` bytes (a multiple of 4) of a line to `value`: runs of up to four blocks, the
+  // most of them, by two stores that may overlap rather than a call of memset.
+  static void FillLine(uint8_t* line, uint8_t value, size_t bytes) {
+    const uint64_t word = value * 0x0101010101010101u;
+    if (bytes == 4) {
+      std::memcpy(line, &word, 4);
+    } else if (bytes <= 16) {
+      std::memcpy(line, &word, 8);
+      std::memcpy(line + bytes - 8, &word, 8);
+    } else {
+      std::memset(line, value, bytes);
+    }
+  }
 
   static Row RowMask(uint32_t bits) {
     if constexpr (sizeof(Pixel) == 1) {

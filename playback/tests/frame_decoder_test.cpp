@@ -135,6 +135,8 @@ TEST(FrameDecoder, RunsContinueAcrossBlockRows) {
   for (uint32_t b = 0; b < 240; ++b) {
     ASSERT_TRUE(out.BlockIs(b, b >= 70 && b < 170 ? 9 : kUntouched)) << "block " << b;
   }
+  // Groups of 16 blocks: the runs' first and last groups and every one between are changed.
+  for (uint32_t group = 0; group < 15; ++group) EXPECT_EQ(out.map[group], group >= 4 && group <= 10) << "group " << group;
 }
 
 // A run that reaches past the frame's last block fills up to it; what follows is not read.
