@@ -32,7 +32,8 @@ void ForEachReach(const std::vector<TreeNode>& nodes, uint32_t node, int limit, 
 // Builds the table from the tree's nodes, with the depth of every subtree at hand.
 class TableBuilder {
  public:
-  explicit TableBuilder(VideoTree& tree) : tree_(tree), depth_(tree.nodes.size(), 0) {
+  explicit TableBuilder(VideoTree& tree)
+      : tree_(tree), depth_(tree.nodes.size(), 0), nearestLeaf_(tree.nodes.size(), 0) {
     // Children follow their parent in pre-order.
     uint32_t leaves = 0;
     for (size_t n = tree.nodes.size(); n-- > 0;) {
@@ -42,14 +43,22 @@ class TableBuilder {
         continue;
       }
       depth_[n] = 1 + std::max(depth_[n + 1], depth_[n + right]);
+      nearestLeaf_[n] = 1 + std::min(nearestLeaf_[n + 1], nearestLeaf_[n + right]);
     }
     // Subtables get at most eight entries a leaf in all; past that, codes go on bit by bit.
     budget_ = 8 * size_t{leaves};
   }
 
-  void Build(int k) {
+  void Build(int k, bool completeSubtrees) {
     tree_.codeBits.assign(size_t{1} << k, 0);
     tree_.codeValues.assign(size_t{1} << k, 0);
+    // Worth the second read of every code when complete subtrees take a sixteenth of the codes
+    // (each entry stands for 2^-k of them, the tree being built from the symbols' counts).
+    size_t completeEntries = 0;
+    auto count = [&](uint32_t reached, uint32_t, int) { completeEntries += IsComplete(reached); };
+    if (completeSubtrees) ForEachReach(tree_.nodes, 0, k, count);
+    tree_.completeSubtrees = completeEntries * 16 >= size_t{1} << k;
+    firstBits_ = static_cast<uint32_t>(k);
     Fill(0, 0, k, 0);
   }
 
@@ -72,6 +81,11 @@ class TableBuilder {
     for (const auto& [code, inner] : further) Subtable(offset + code, inner, used + static_cast<uint32_t>(bits));
   }
 
+  // An inner node whose leaves are all as deep, within one subtable.
+  bool IsComplete(uint32_t node) const {
+    return tree_.nodes[node].right != 0 && nearestLeaf_[node] == depth_[node] && depth_[node] <= kSubtableBits;
+  }
+
   // A leaf's word: its stored value, or the escape value of its recent value.
   uint32_t LeafValue(uint32_t node) const {
     for (uint32_t i = 0; i < 3; ++i) {
@@ -89,14 +103,19 @@ class TableBuilder {
     }
     budget_ -= size;
     const size_t offset = tree_.codeBits.size();
-    SetEntry(tree_, at, static_cast<uint8_t>(used | kTableSubtable), static_cast<uint32_t>(offset | size_t(bits) << 26));
+    const auto word = static_cast<uint32_t>(offset | size_t(bits) << 26);
+    // A complete subtree under the first table: its codes' length is known from there.
+    const bool complete = tree_.completeSubtrees && used == firstBits_ && IsComplete(node);
+    SetEntry(tree_, at, static_cast<uint8_t>(complete ? (used + static_cast<uint32_t>(bits)) | kTableLeaf : used | kTableSubtable), word);
     tree_.codeBits.resize(offset + size);
     tree_.codeValues.resize(offset + size);
     Fill(offset, node, bits, used);
   }
 
   VideoTree& tree_;
-  std::vector<uint32_t> depth_;
+  std::vector<uint32_t> depth_;        // of the deepest leaf under each node
+  std::vector<uint32_t> nearestLeaf_;  // depth of the nearest leaf under each node
+  uint32_t firstBits_ = 0;
   size_t budget_ = 0;
 };
 
@@ -104,6 +123,6 @@ class TableBuilder {
 
 // A tree has at most 65536 leaves, so that table offsets (the first table and at most eight
 // entries a leaf) fit in their 26 bits.
-void BuildDecodingTable(VideoTree& tree, int k) { TableBuilder(tree).Build(k); }
+void BuildDecodingTable(VideoTree& tree, int k, bool completeSubtrees) { TableBuilder(tree).Build(k, completeSubtrees); }
 
 }  // namespace playback

@@ -8,7 +8,10 @@
 // far) and in bits 6-7 its kind, which says what the word is:
 // - kTableLeaf: the symbol as stored in the file, or for an escape leaf kEscapeValue plus its
 //   number: the symbol is that recent value (a value past 16 bits, so that the word alone tells
-//   an escape from a symbol, and the byte of a finished code is its length alone);
+//   an escape from a symbol, and the byte of a finished code is its length alone). In the first
+//   table the codes of a complete subtree (every leaf s bits further down) are finished too: the
+//   byte holds their full length and the word names a subtable as below, whose entry at the next
+//   s bits holds the symbol;
 // - kTableSubtable: the code goes on; its next s bits (s in bits 26-31) index the subtable that
 //   starts at entry bits 0-25;
 // - kTableDeep: the code goes on bit by bit from that node.
@@ -40,8 +43,11 @@ constexpr uint32_t kSubtableOffsetMask = (uint32_t{1} << 26) - 1;
 // holds; longer ones go on bit by bit.
 constexpr int kMaxTableCodeBits = BitReader::kHeldAfterRefill / 2;
 
-// Fills tree.codeBits and tree.codeValues with a first table of k bits.
-void BuildDecodingTable(VideoTree& tree, int k);
+// Fills tree.codeBits and tree.codeValues with a first table of k bits. With completeSubtrees
+// the first table finishes the codes of complete subtrees below it where they are common enough
+// to pay for the second read that every code then takes (tree.completeSubtrees says whether it
+// does; such a tree decodes only with Decode<K, Counted, true>).
+void BuildDecodingTable(VideoTree& tree, int k, bool completeSubtrees = false);
 
 // A tree's tables and recent values while a frame is decoded, held where the compiler can keep
 // them in registers.
@@ -64,9 +70,9 @@ struct TableDecoder {
   // least kMaxTableCodeBits bits must be held; a longer code refills as it goes.
   //
   // Leaves and escape leaves of the first table take one path without branches (see TakeRecent).
-  template <int K, bool Counted = false>
+  template <int K, bool Counted = false, bool CompleteSubtrees = false>
   [[gnu::always_inline]] uint32_t Decode(BitReader& bits) {
-    const uint32_t index = bits.PeekHeld(K);
+    uint32_t index = bits.PeekHeld(K);
     uint8_t found = codeBits[index];
     uint32_t value = codeValues[index];
     if constexpr (Counted) {
@@ -75,9 +81,19 @@ struct TableDecoder {
     }
     if (found & kTableFurther) [[unlikely]] {
       Resolve(bits, found, value);
-    } else {
-      bits.SkipBits(found);  // a leaf's byte is its length
+      return TakeRecent(value);
     }
+    if constexpr (CompleteSubtrees) {
+      // The symbol of a complete subtree's code is in its subtable; every other leaf's word is
+      // its symbol, and its entry is read again. No branch: on noisy pictures a tenth of the codes
+      // run past the first table, most of them in complete subtrees, and a branch on each went
+      // either way.
+      const uint32_t subBits = value >> 26;
+      const uint32_t inSubtable = (value & kSubtableOffsetMask) + (bits.PeekHeld(K + static_cast<int>(subBits)) >> K);
+      TakeIfNonZero(subBits, inSubtable, index);
+      value = codeValues[index];
+    }
+    bits.SkipBits(found);  // a leaf's byte is its length
     return TakeRecent(value);
   }
 
@@ -107,6 +123,19 @@ struct TableDecoder {
     if (value != recent0) recent2 = recent1, recent1 = recent0, recent0 = value;
 #endif
     return value;
+  }
+
+  // to = from where flag is not 0, by a conditional move: the compiler would branch.
+  [[gnu::always_inline]] static void TakeIfNonZero(uint32_t flag, uint32_t from, uint32_t& to) {
+#if defined(__x86_64__)
+    asm("test %[flag], %[flag]\n\t"
+        "cmovne %[from], %[to]"
+        : [to] "+r"(to)
+        : [flag] "r"(flag), [from] "r"(from)
+        : "cc");
+#else
+    if (flag != 0) to = from;
+#endif
   }
 
   // A code that goes on past the first table: through subtables, then bit by bit past them.

@@ -221,7 +221,7 @@ class NoDrawer {
 
 // Reads the symbols of one frame of `total` blocks and hands the blocks to the drawer. With
 // Counted, each tree decoder counts its codes and those that needed more than one look-up.
-template <bool Counted, class Drawer>
+template <bool Counted, bool CompleteSubtrees, class Drawer>
 [[gnu::always_inline]] inline void DecodeBlocks(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees, uint64_t total, Drawer& draw,
                   CodeLookupCounts* counts = nullptr) {
   // The reader, tables and recent values are locals: stores of pixels could alias anything in
@@ -257,8 +257,8 @@ template <bool Counted, class Drawer>
         for (uint32_t i = 0; i < run; ++i) {
           for (int row = 0; row < 4; ++row) {
             bits.Refill();
-            const uint32_t rightHalf = pixelTree.Decode<kTableBits[PixelPairTree], Counted>(bits);
-            const uint32_t leftHalf = pixelTree.Decode<kTableBits[PixelPairTree], Counted>(bits);
+            const uint32_t rightHalf = pixelTree.Decode<kTableBits[PixelPairTree], Counted, CompleteSubtrees>(bits);
+            const uint32_t leftHalf = pixelTree.Decode<kTableBits[PixelPairTree], Counted, CompleteSubtrees>(bits);
             draw.FullRow(row, rightHalf, leftHalf);
           }
           draw.EndFullBlock();
@@ -281,7 +281,7 @@ template <bool Counted, class Drawer>
   }
 }
 
-template <typename Pixel, bool Doubled, bool Mapped>
+template <typename Pixel, bool Doubled, bool Mapped, bool CompleteSubtrees>
 [[gnu::always_inline]] inline void DrawFrameBody(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees,
                                                  DestinationDescriptor& d) {
   std::array<uint16_t, 256> table16;
@@ -289,17 +289,17 @@ template <typename Pixel, bool Doubled, bool Mapped>
     for (int i = 0; i < 256; ++i) table16[i] = d.colorTable16[trees.colorMap[i]];
   }
   BlockDrawer<Pixel, Doubled, Mapped> draw(d, trees.colorMap.data(), table16.data());
-  DecodeBlocks<false>(chunk, chunkSize, trees, uint64_t{d.blocksPerRow} * d.blockRows, draw);
+  DecodeBlocks<false, CompleteSubtrees>(chunk, chunkSize, trees, uint64_t{d.blocksPerRow} * d.blockRows, draw);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same loop built for processors with the BMI2 shifts: a shift by the code's length is then
 // one instruction of one cycle that leaves the flags alone, and the next code's bits wait on
 // little else.
-template <typename Pixel, bool Doubled, bool Mapped>
+template <typename Pixel, bool Doubled, bool Mapped, bool CompleteSubtrees>
 __attribute__((target("bmi,bmi2"))) void DrawFrameWithShifts(const uint8_t* chunk, size_t chunkSize,
                                                             const DecoderTrees& trees, DestinationDescriptor& d) {
-  DrawFrameBody<Pixel, Doubled, Mapped>(chunk, chunkSize, trees, d);
+  DrawFrameBody<Pixel, Doubled, Mapped, CompleteSubtrees>(chunk, chunkSize, trees, d);
 }
 
 bool HaveShifts() {
@@ -308,12 +308,18 @@ bool HaveShifts() {
 }
 #endif
 
+template <typename Pixel, bool Doubled, bool Mapped, bool CompleteSubtrees>
+void DrawFrameWith(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees, DestinationDescriptor& d) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HaveShifts()) return DrawFrameWithShifts<Pixel, Doubled, Mapped, CompleteSubtrees>(chunk, chunkSize, trees, d);
+#endif
+  DrawFrameBody<Pixel, Doubled, Mapped, CompleteSubtrees>(chunk, chunkSize, trees, d);
+}
+
 template <typename Pixel, bool Doubled, bool Mapped>
 void DrawFrame(const uint8_t* chunk, size_t chunkSize, const DecoderTrees& trees, DestinationDescriptor& d) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (HaveShifts()) return DrawFrameWithShifts<Pixel, Doubled, Mapped>(chunk, chunkSize, trees, d);
-#endif
-  DrawFrameBody<Pixel, Doubled, Mapped>(chunk, chunkSize, trees, d);
+  if (trees.trees[PixelPairTree].completeSubtrees) return DrawFrameWith<Pixel, Doubled, Mapped, true>(chunk, chunkSize, trees, d);
+  DrawFrameWith<Pixel, Doubled, Mapped, false>(chunk, chunkSize, trees, d);
 }
 
 }  // namespace
@@ -341,7 +347,8 @@ void DecodeVideoFrame(const uint8_t* chunk, size_t chunkSize, DecoderTrees& tree
 void CountCodeLookups(const uint8_t* chunk, size_t chunkSize, uint64_t blocks, const DecoderTrees& trees,
                       CodeLookupCounts& counts) {
   NoDrawer nothing;
-  DecodeBlocks<true>(chunk, chunkSize, trees, blocks, nothing, &counts);
+  if (trees.trees[PixelPairTree].completeSubtrees) return DecodeBlocks<true, true>(chunk, chunkSize, trees, blocks, nothing, &counts);
+  DecodeBlocks<true, false>(chunk, chunkSize, trees, blocks, nothing, &counts);
 }
 
 }  // namespace playback

@@ -119,7 +119,7 @@ void AddSpareSlots(VideoTree& tree, const std::array<bool, 3>& escapeFound) {
   tree.nodes.resize(tree.nodes.size() + 3, TreeNode{0, 0});
 }
 
-bool ReadVideoTree(BitReader& bits, uint32_t headerSize, int tableBits, VideoTree& tree) {
+bool ReadVideoTree(BitReader& bits, uint32_t headerSize, int tableBits, bool completeSubtrees, VideoTree& tree) {
   tree = VideoTree{};
   if (!bits.ReadBit()) {
     // Absent: no symbol is ever coded from it. Its tables still lead to a leaf (a spare slot),
@@ -144,7 +144,7 @@ bool ReadVideoTree(BitReader& bits, uint32_t headerSize, int tableBits, VideoTre
   if (ReadPreorder(bits, maxNodes, pending.data(), sink) == 0) return false;
   tree.present = true;
   AddSpareSlots(tree, sink.escapeFound);
-  BuildDecodingTable(tree, tableBits);
+  BuildDecodingTable(tree, tableBits, completeSubtrees);
   return true;
 }
 
@@ -168,7 +168,9 @@ std::unique_ptr<DecoderTrees> BuildVideoTrees(const uint8_t* treeData, size_t tr
   auto trees = std::make_unique<DecoderTrees>();
   BitReader bits(treeData, treeDataSize);
   for (int t = 0; t < kVideoTreeCount; ++t) {
-    if (!ReadVideoTree(bits, treeSizes[t], kTableBits[t], trees->trees[t])) return nullptr;
+    // Only pixel pairs are many enough, on noisy pictures, for the first table to finish the
+    // codes of complete subtrees below it.
+    if (!ReadVideoTree(bits, treeSizes[t], kTableBits[t], t == PixelPairTree, trees->trees[t])) return nullptr;
   }
   if (bits.Overrun()) return nullptr;
   ResetRecentValues(*trees);

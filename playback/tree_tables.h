@@ -66,6 +66,8 @@ struct VideoTree {
   // and its kind, and what it decodes to.
   std::vector<uint8_t> codeBits;
   std::vector<uint32_t> codeValues;
+  // The first table finishes the codes of complete subtrees (see decoding_table.h).
+  bool completeSubtrees = false;
   // Escape leaf i (or its spare slot) holds the entry of the tree's recent value i.
   std::array<uint32_t, 3> escape{};
   // What the recent values hold at the start of every frame.

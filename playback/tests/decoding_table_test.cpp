@@ -33,16 +33,20 @@ struct Case {
   size_t leaves;
   int maxDepth;  // -1: a chain
   bool escapes;  // three of the leaves are escape leaves
+  bool completeSubtrees;  // the first table finishes the codes of complete subtrees
 };
 
 TEST(DecodingTable, DecodesEveryCodeAsTheTreeWalkDoes) {
   const Case cases[] = {
-      {"one leaf", 1, 0, false},
-      {"one escape leaf", 1, 0, true},
-      {"codes within the first table", 200, 12, true},
-      {"codes through subtables", 3000, 24, true},
-      {"codes past the tables", 3000, 60, true},
-      {"a chain", 64, -1, true},
+      {"one leaf", 1, 0, false, false},
+      {"one escape leaf", 1, 0, true, false},
+      {"codes within the first table", 200, 12, true, false},
+      {"codes through subtables", 3000, 24, true, false},
+      {"codes past the tables", 3000, 60, true, false},
+      {"a chain", 64, -1, true, false},
+      // Balanced: codes of 14 and 15 bits, then of 16 bits only.
+      {"complete subtrees of one level", 20000, 0, true, true},
+      {"complete subtrees of two levels", 65536, 0, true, true},
   };
   std::mt19937 random(7);
   for (const Case& c : cases) {
@@ -58,6 +62,7 @@ TEST(DecodingTable, DecodesEveryCodeAsTheTreeWalkDoes) {
     auto trees = shapes.Build();
     ASSERT_TRUE(trees);
     VideoTree& tree = trees->trees[PixelPairTree];
+    EXPECT_EQ(tree.completeSubtrees, c.completeSubtrees);
     // Within the first table and eight entries a leaf.
     EXPECT_LE(tree.codeBits.size(), (size_t{1} << kTableBits[PixelPairTree]) + 8 * c.leaves);
     EXPECT_EQ(tree.codeValues.size(), tree.codeBits.size());
@@ -83,7 +88,9 @@ TEST(DecodingTable, DecodesEveryCodeAsTheTreeWalkDoes) {
         ASSERT_EQ(expected, leafValue) << "symbol " << i;
       }
       if (i % 2 == 0) tabled.Refill();  // as the frame decoder does: two symbols a refill
-      ASSERT_EQ(decoder.Decode<kTableBits[PixelPairTree]>(tabled), expected) << "symbol " << i;
+      const uint32_t decoded = tree.completeSubtrees ? decoder.Decode<kTableBits[PixelPairTree], false, true>(tabled)
+                                                     : decoder.Decode<kTableBits[PixelPairTree]>(tabled);
+      ASSERT_EQ(decoded, expected) << "symbol " << i;
     }
     EXPECT_FALSE(tabled.Overrun());
   }
