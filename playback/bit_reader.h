@@ -63,6 +63,9 @@ class BitReader {
   }
   static constexpr int kHeldAfterRefill = 56;
 
+  // Bits held: at least kHeldAfterRefill after a refill, less what was consumed since.
+  int Held() const { return count_; }
+
   // The next n bits without a refill: the caller has made sure that at least n are held.
   uint32_t PeekHeld(int n) const { return static_cast<uint32_t>(bits_ & ((uint64_t{1} << n) - 1)); }
 

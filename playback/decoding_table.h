@@ -72,7 +72,13 @@ struct TableDecoder {
   // Leaves and escape leaves of the first table take one path without branches (see TakeRecent).
   template <int K, bool Counted = false, bool CompleteSubtrees = false>
   [[gnu::always_inline]] uint32_t Decode(BitReader& bits) {
-    uint32_t index = bits.PeekHeld(K);
+    return DecodeAt<K, Counted, CompleteSubtrees>(bits, bits.PeekHeld(K));
+  }
+
+  // Decode with the first table's index (the next K bits) taken beforehand, as the caller may
+  // before a refill: the look-up then does not wait for the refill's new bits.
+  template <int K, bool Counted = false, bool CompleteSubtrees = false>
+  [[gnu::always_inline]] uint32_t DecodeAt(BitReader& bits, uint32_t index) {
     uint8_t found = codeBits[index];
     uint32_t value = codeValues[index];
     if constexpr (Counted) {

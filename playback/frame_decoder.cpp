@@ -256,10 +256,17 @@ template <bool Counted, bool CompleteSubtrees, class Drawer>
       case FullBlock:
         for (uint32_t i = 0; i < run; ++i) {
           for (int row = 0; row < 4; ++row) {
+            // The row's first code is looked up in what is held, before the row's refill: at
+            // least kMaxTableCodeBits bits are held here (the type/run symbol took at most that
+            // many of a refill, and each row tops them up), so the code lies there, and the
+            // look-up does not wait for the refill's new bits, which would add to the chain of
+            // look-ups that finds where each code starts.
+            const uint32_t first = bits.PeekHeld(kTableBits[PixelPairTree]);
             bits.Refill();
-            const uint32_t rightHalf = pixelTree.Decode<kTableBits[PixelPairTree], Counted, CompleteSubtrees>(bits);
+            const uint32_t rightHalf = pixelTree.DecodeAt<kTableBits[PixelPairTree], Counted, CompleteSubtrees>(bits, first);
             const uint32_t leftHalf = pixelTree.Decode<kTableBits[PixelPairTree], Counted, CompleteSubtrees>(bits);
             draw.FullRow(row, rightHalf, leftHalf);
+            if (bits.Held() < kMaxTableCodeBits) [[unlikely]] bits.Refill();
           }
           draw.EndFullBlock();
         }

@@ -87,6 +87,27 @@ TEST(FrameDecoder, FullBlockRowsAreCodedRightHalfFirst) {
   }
 }
 
+// Rows of two long codes (26 bits: the longest the tables hold; 31: walked bit by bit) leave
+// fewer bits than the next row's first code needs: the decoder must top them up before it looks
+// that code up.
+TEST(FrameDecoder, RowsOfLongCodesFollowOneAnother) {
+  // A chain: the value of depth d (d from 1 to 32) is d in its low byte and d + 100 in its high.
+  auto value = [](uint32_t depth) { return (depth + 100) << 8 | depth; };
+  std::string chain = std::to_string(value(32));
+  for (uint32_t depth = 32; depth-- > 1;) chain = "(" + std::to_string(value(depth)) + " " + chain + ")";
+  hand::VideoTrees shapes;
+  shapes.shapes = {"", "", chain, "1"};
+  const uint32_t rows[4][2] = {{26, 26}, {26, 25}, {31, 26}, {26, 3}};
+  FrameBits frame(shapes);
+  for (const auto& row : rows) frame.Put(PixelPairTree, value(row[0])).Put(PixelPairTree, value(row[1]));
+  Decoded out = DecodeFrames(shapes, 4, 4, {frame.Chunk()});
+  for (uint32_t y = 0; y < 4; ++y) {
+    // The first code of a row is its right half.
+    const uint32_t expected[4] = {rows[y][1], rows[y][1] + 100, rows[y][0], rows[y][0] + 100};
+    for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(out.Pixel(x, y), expected[x]) << x << "," << y;
+  }
+}
+
 // Run codes 59 to 63 stand for 128 to 2048 blocks.
 TEST(FrameDecoder, LongRunCodesCoverTheirBlocks) {
   const uint16_t solid7 = TypeRun(SolidBlock, 2048, 7), keep1024 = TypeRun(UnchangedBlock, 1024),
