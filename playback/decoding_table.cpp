@@ -52,13 +52,7 @@ class TableBuilder {
   void Build(int k, bool completeSubtrees) {
     tree_.codeBits.assign(size_t{1} << k, 0);
     tree_.codeValues.assign(size_t{1} << k, 0);
-    // Worth the second read of every code when complete subtrees take a sixteenth of the codes
-    // (each entry stands for 2^-k of them, the tree being built from the symbols' counts).
-    size_t completeEntries = 0;
-    auto count = [&](uint32_t reached, uint32_t, int) { completeEntries += IsComplete(reached); };
-    if (completeSubtrees) ForEachReach(tree_.nodes, 0, k, count);
-    tree_.completeSubtrees = completeEntries * 16 >= size_t{1} << k;
-    firstBits_ = static_cast<uint32_t>(k);
+    mayFinishComplete_ = completeSubtrees;
     Fill(0, 0, k, 0);
   }
 
@@ -76,9 +70,18 @@ class TableBuilder {
       for (size_t i = code; i < (size_t{1} << bits); i += size_t{1} << depth) SetEntry(tree_, offset + i, codeBits, value);
     };
     ForEachReach(tree_.nodes, node, bits, reach);
+    const bool firstTable = used == 0;
+    if (firstTable) {
+      // Worth the second read of every code when complete subtrees take a sixteenth of the codes
+      // (each entry stands for 2^-bits of them, the tree being built from the symbols' counts).
+      const auto complete = std::count_if(further.begin(), further.end(), [this](const auto& f) { return IsComplete(f.second); });
+      tree_.completeSubtrees = mayFinishComplete_ && static_cast<size_t>(complete) * 16 >= size_t{1} << bits;
+    }
     // Subtables take their room, and the budget for them, in the order of their entries.
     std::sort(further.begin(), further.end());
-    for (const auto& [code, inner] : further) Subtable(offset + code, inner, used + static_cast<uint32_t>(bits));
+    for (const auto& [code, inner] : further) {
+      Subtable(offset + code, inner, used + static_cast<uint32_t>(bits), firstTable && tree_.completeSubtrees);
+    }
   }
 
   // An inner node whose leaves are all as deep, within one subtable.
@@ -94,8 +97,9 @@ class TableBuilder {
     return tree_.nodes[node].entry & 0xFFFF;
   }
 
-  // Entry `at` for the codes that go on from inner node `node` after `used` bits.
-  void Subtable(size_t at, uint32_t node, uint32_t used) {
+  // Entry `at` for the codes that go on from inner node `node` after `used` bits; with
+  // finishComplete, one that finishes them if the subtree is complete.
+  void Subtable(size_t at, uint32_t node, uint32_t used, bool finishComplete) {
     const int bits = std::min(static_cast<int>(depth_[node]), kSubtableBits);
     const size_t size = size_t{1} << bits;
     if (used + static_cast<uint32_t>(bits) > kMaxTableCodeBits || size > budget_) {
@@ -105,7 +109,7 @@ class TableBuilder {
     const size_t offset = tree_.codeBits.size();
     const auto word = static_cast<uint32_t>(offset | size_t(bits) << 26);
     // A complete subtree under the first table: its codes' length is known from there.
-    const bool complete = tree_.completeSubtrees && used == firstBits_ && IsComplete(node);
+    const bool complete = finishComplete && IsComplete(node);
     SetEntry(tree_, at, static_cast<uint8_t>(complete ? (used + static_cast<uint32_t>(bits)) | kTableLeaf : used | kTableSubtable), word);
     tree_.codeBits.resize(offset + size);
     tree_.codeValues.resize(offset + size);
@@ -115,7 +119,7 @@ class TableBuilder {
   VideoTree& tree_;
   std::vector<uint32_t> depth_;        // of the deepest leaf under each node
   std::vector<uint32_t> nearestLeaf_;  // depth of the nearest leaf under each node
-  uint32_t firstBits_ = 0;
+  bool mayFinishComplete_ = false;
   size_t budget_ = 0;
 };
 
