@@ -7,8 +7,10 @@ namespace compressor {
 namespace {
 
 // Blocks a piece scores: short enough that the threads share a frame's end evenly and a stop
-// is heard soon, long enough that taking a piece costs nothing next to scoring it.
-constexpr size_t kPieceBlocks = 256;
+// is heard soon, long enough that taking a piece costs little next to scoring it. Blocks equal
+// to the earlier frame's are only compared, a few nanoseconds each: on a recording that barely
+// changes, pieces of 256 took the pool's lock more often than they scored.
+constexpr size_t kPieceBlocks = 1024;
 
 // Pieces a run over the blocks is cut into, at most.
 constexpr size_t kMostBlockPieces = 8;
