@@ -15,6 +15,10 @@ constexpr int kStopSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t pending = 0;
 // Set by the first signal and kept until RemoveStopSignals: the program is stopping.
 volatile sig_atomic_t stopping = 0;
+// Signals caught since the handlers were installed. `timeout` and a terminal send one signal to
+// the program and one to its group, so two mean one request; a third is someone insisting.
+volatile sig_atomic_t caught = 0;
+constexpr int kInsistingSignals = 3;
 // The pipe behind StopSignalDescriptor; both ends are set before a handler can run.
 int wakeRead = -1;
 volatile sig_atomic_t wakeWrite = -1;
@@ -25,6 +29,15 @@ struct sigaction previous[3];
 extern "C" void OnStopSignal(int) {
   pending = 1;
   stopping = 1;
+  if (caught < kInsistingSignals) caught = caught + 1;
+  if (caught == kInsistingSignals) {
+    // The program did not stop in time: end it now, with what _exit can still do.
+    constexpr char kText[] = "Stopped by a signal.\n";
+    if (write(STDERR_FILENO, kText, sizeof kText - 1) < 0) {
+      // Nothing more can be said.
+    }
+    _exit(1);
+  }
   const int savedErrno = errno;
   if (wakeWrite >= 0) {
     const char byte = 1;
@@ -61,10 +74,12 @@ void InstallStopSignals() {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   for (const int signalNumber : kStopSignals) sigaddset(&action.sa_mask, signalNumber);
-  // No SA_RESTART: a wait in open or read ends with EINTR. SA_RESETHAND: a second signal ends
-  // the process as usual.
-  action.sa_flags = SA_RESETHAND;
+  // No SA_RESTART: a wait in open or read ends with EINTR.
+  action.sa_flags = 0;
   for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &action, &previous[i]);
+  // A write past the file size limit (ulimit -f) then fails with EFBIG and is reported as a
+  // failed write, instead of ending the program without a word.
+  signal(SIGXFSZ, SIG_IGN);
   installed = true;
 }
 
@@ -74,6 +89,7 @@ void RemoveStopSignals() {
   installed = false;
   pending = 0;
   stopping = 0;
+  caught = 0;
   settled = false;
   DrainWakePipe();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP as a request to stop that a program polls between steps of its
 // work, so that it can stop cleanly (partial output removed, exit code 1). The program is
-// stopping from the first signal on, so a second one ends the process as usual.
+// stopping from the first signal on; a second one (as `timeout` and terminals send) changes
+// nothing, and a third ends the process at once with exit code 1.
 #include <signal.h>
 
 namespace platform {
 
-// Catches the three signals until RemoveStopSignals; installing twice changes nothing. A call
+// Catches the three signals until RemoveStopSignals, and ignores SIGXFSZ for good (a write
+// past the file size limit fails with EFBIG); installing twice changes nothing. A call
 // that waits (an open of a pipe, a read) is not made again after the handler: it fails with
 // EINTR, so that the program can stop while it waits.
 void InstallStopSignals();

@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -56,6 +63,41 @@ TEST(StopSignals, AHeldSignalArrivesAfterTheHoldAndASettledRunKeepsItsExitCode) 
   std::raise(SIGHUP);
   EXPECT_EQ(platform::ExitCodeAfterStopSignals(0), 1);
   platform::RemoveStopSignals();
+}
+
+// `timeout` and a terminal send the program one signal and its group another: the second is the
+// same request, not a kill. A third ends the program at once, with exit code 1 and the reason.
+TEST(StopSignalsDeathTest, TwoSignalsAreOneRequestAndTheThirdEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        platform::InstallStopSignals();
+        std::raise(SIGTERM);
+        std::raise(SIGINT);
+        if (!platform::TakeStopSignal()) std::_Exit(3);
+        std::raise(SIGHUP);
+        std::_Exit(4);
+      },
+      testing::ExitedWithCode(1), "Stopped by a signal.");
+}
+
+// Past the file size limit a write fails with EFBIG, which the writers report, instead of the
+// program ending without a word.
+void WritePastTheFileSizeLimit(const std::string& path) {
+  platform::InstallStopSignals();
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 1024;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  static char bytes[4096];
+  const ssize_t first = write(fd, bytes, sizeof bytes);  // cut at the limit
+  const ssize_t second = write(fd, bytes, sizeof bytes);
+  std::_Exit(first == 1024 && second < 0 && errno == EFBIG ? 0 : 2);
+}
+
+TEST(StopSignalsDeathTest, AWritePastTheFileSizeLimitFails) {
+  const std::string path = testing::TempDir() + "/file_size_limit";
+  EXPECT_EXIT(WritePastTheFileSizeLimit(path), testing::ExitedWithCode(0), "");
+  std::filesystem::remove(path);
 }
 
 }  // namespace
