@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include <cstring>
 #include <memory>
@@ -18,12 +20,19 @@ namespace {
 struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  bool endedEarly = false;
 };
 
 void OnJpegError(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 void OnJpegMessage(j_common_ptr) {}
+// libjpeg only warns when the data ends early and fills the rest of the picture with grey; such
+// a picture is cut short, not good. Other warnings (stray bytes between markers) are common in
+// pictures that show well and are let pass.
+void OnJpegWarning(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegError*>(info->err)->endedEarly = true;
+}
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -47,6 +56,7 @@ ImageStatus Decode(std::FILE* file, ImageInfo& info, Picture* picture) {
   jpeg.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = OnJpegError;
   error.manager.output_message = OnJpegMessage;
+  error.manager.emit_message = OnJpegWarning;
   std::vector<uint8_t> cmykRow;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&jpeg);
@@ -97,6 +107,7 @@ ImageStatus Decode(std::FILE* file, ImageInfo& info, Picture* picture) {
   }
   jpeg_finish_decompress(&jpeg);
   jpeg_destroy_decompress(&jpeg);
+  if (error.endedEarly) return ImageStatus::Corrupt;
   if (grey) {
     for (int i = 0; i < 256; ++i) {
       for (int c = 0; c < 3; ++c) picture->palette[i * 3 + c] = static_cast<uint8_t>(i);

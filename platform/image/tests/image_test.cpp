@@ -385,7 +385,8 @@ TEST(ImageLayer, DamagedAndOversizedFilesAreRefused) {
     std::string path = dir / (std::string("d.") + Name(format));
     ASSERT_EQ(SaveImage(format, path, paletted, DefaultOption(format)), ImageStatus::Ok);
     std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
-    // Truncated to a third: the load fails or keeps within the picture, never crashes.
+    // Truncated to a third: refused when it is opened or when it is read, never taken for a
+    // whole picture (libjpeg, for one, only warns and fills the rest with grey).
     std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + bytes.size() / 3);
     std::string cutPath = dir / (std::string("cut.") + Name(format));
     WriteBytes(cutPath, cut);
@@ -393,7 +394,7 @@ TEST(ImageLayer, DamagedAndOversizedFilesAreRefused) {
     if (ReadImageInfo(format, cutPath, info) == ImageStatus::Ok) {
       Image image;
       ASSERT_EQ(AllocateImage(image, info.width, info.height, info.bitsPerPixel), ImageStatus::Ok);
-      (void)LoadImage(format, cutPath, image);
+      EXPECT_EQ(LoadImage(format, cutPath, image), ImageStatus::Corrupt) << Name(format);
     }
   }
   // A bitmap header claiming 100000 x 100000 pixels.
