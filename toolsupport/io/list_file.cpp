@@ -1,7 +1,12 @@
 #include "toolsupport/io/list_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "platform/system/input_files.h"
 
@@ -9,6 +14,25 @@ namespace toolsupport {
 namespace {
 
 bool IsBlank(char c) { return c > 0 && c <= ' '; }
+
+// A list's text. A run passes over its input more than once, and a list that is a pipe can be
+// read only once: its text is kept for the run, found again by device and inode, where a second
+// open would wait for a writer that never comes.
+int ReadListText(const std::string& path, uint64_t limit, std::string& contents) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) return platform::ReadWholeInput(path, limit, contents);
+  static std::mutex guard;
+  static std::map<std::pair<dev_t, ino_t>, std::string> pipesRead;
+  const std::lock_guard lock(guard);
+  const auto key = std::make_pair(info.st_dev, info.st_ino);
+  if (const auto found = pipesRead.find(key); found != pipesRead.end()) {
+    contents = found->second;
+    return 0;
+  }
+  const int failed = platform::ReadWholeInput(path, limit, contents);
+  if (failed == 0) pipesRead.emplace(key, contents);
+  return failed;
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -126,7 +150,7 @@ bool ListWalker::OpenListFile(const std::string& path, int* error) {
   // A list names files, one a line: far less than this.
   constexpr uint64_t kLongestList = uint64_t{64} << 20;
   std::string contents;
-  const int failed = platform::ReadWholeInput(path, kLongestList, contents);
+  const int failed = ReadListText(path, kLongestList, contents);
   if (error != nullptr) *error = failed;
   lines_.str(std::move(contents));
   lines_.clear();

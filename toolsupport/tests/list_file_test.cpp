@@ -1,6 +1,11 @@
 #include "toolsupport/io/list_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "toolsupport/tests/media_test_files.h"
 
@@ -103,6 +108,27 @@ TEST(ListWalker, WalksFileEntriesAndSeriesThenStartsOver) {
     EXPECT_EQ(entries[4].name, longName + ".bmp");
   }
   EXPECT_FALSE(walker.OpenListFile(dir / "missing.lst"));
+}
+
+// A run opens its list once to look at the input and again to read it; a list that is a pipe
+// gives its lines once, and the second open must not wait for a writer that never comes.
+TEST(ListWalker, AListThatIsAPipeIsReadOnceForTheWholeRun) {
+  testing_files::ScratchDirectory dir;
+  const std::string pipe = dir / "fed.lst";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = open(pipe.c_str(), O_WRONLY);
+    const std::string text = "one.bmp\ntwo.bmp\n";
+    if (fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())) close(fd);
+  });
+  for (int open = 0; open < 2; ++open) {
+    ListWalker walker;
+    ASSERT_TRUE(walker.OpenListFile(pipe)) << "open " << open;
+    std::vector<ListEntry> entries = WalkAll(walker);
+    ASSERT_EQ(entries.size(), 2u) << "open " << open;
+    EXPECT_EQ(entries[1].name, "two.bmp");
+  }
+  writer.join();
 }
 
 TEST(ListWalker, SinglePlainNameIsOneEntry) {
