@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -158,7 +159,18 @@ VideoEnd PlayFrames(VantVideo* video, PlayerRun& run, bool listMode) {
 struct OpenedVideo {
   VantVideo* video = nullptr;
   int ownFile = -1;  // the program's own file, for a video stored in it
+  int error = 0;     // why VantOpen failed
 };
+
+// Why a video could not be opened, from the errno of VantOpen.
+std::string OpenErrorReason(int error) {
+  switch (error) {
+    case 0: return {};
+    case EINVAL: return "it is not a .vnt video, or it is damaged or cut short";
+    case EOVERFLOW: return "the video is larger than can be played";
+    default: return std::strerror(error);
+  }
+}
 
 OpenedVideo OpenVideo(const std::string& name, const PlayerOptions& options) {
   OpenedVideo opened;
@@ -170,6 +182,7 @@ OpenedVideo OpenVideo(const std::string& name, const PlayerOptions& options) {
   } else {
     opened.video = VantOpen(OpenName(name).c_str(), options.openFlags, options.extraBuffer);
   }
+  if (opened.video == nullptr) opened.error = errno;
   if (opened.video == nullptr && opened.ownFile >= 0) {
     close(opened.ownFile);
     opened.ownFile = -1;
@@ -190,8 +203,9 @@ std::optional<VideoEnd> PlayOne(const std::string& name, PlayerRun& run, bool li
   VantFrameRate(options.frameRate);
   OpenedVideo opened = OpenVideo(name, options);
   if (opened.video == nullptr) {
-    // A folder, a pipe or a device is named for what it is.
-    const std::string why = name[0] == ':' ? std::string() : platform::NotAFileReason(OpenName(name));
+    // A folder, a pipe or a device is named for what it is, anything else by the library's reason.
+    std::string why = name[0] == ':' ? std::string() : platform::NotAFileReason(OpenName(name));
+    if (why.empty()) why = OpenErrorReason(opened.error);
     ShowPlayerMessage(platform::DialogIcon::Error, "  Error opening file: " + (name[0] == ':' ? name : OpenName(name)) +
                                                        (why.empty() ? "." : " (" + why + ")."));
     return std::nullopt;
@@ -219,7 +233,8 @@ std::optional<VideoEnd> PlayOne(const std::string& name, PlayerRun& run, bool li
   CloseVideo(opened);
   if (end == VideoEnd::kReadFailed) {
     ShowPlayerMessage(platform::DialogIcon::Error,
-                      "  Error reading file: " + (name[0] == ':' ? name : OpenName(name)) + ".");
+                      "  Error reading file: " + (name[0] == ':' ? name : OpenName(name)) +
+                          " (it is cut short or could not be read).");
   }
   return end;
 }

@@ -51,8 +51,8 @@ int RunCommandScript(CommandContext& context, std::string commandText) {
         exitCode = 1;
       }
     } else if (!RunScript(context, argument)) {
-      // A folder, a pipe or a device is named for what it is.
-      const std::string why = platform::NotAFileReason(argument);
+      // Named with the reason: missing, not allowed, a folder, a pipe or a device.
+      const std::string why = platform::OpenFailureReason(argument);
       ScriptError(context, "  Error opening:\r\n    ", {}, why.empty() ? argument : argument + " (" + why + ")");
     }
   } catch (const ScriptFailure& failure) {

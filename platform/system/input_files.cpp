@@ -43,6 +43,14 @@ std::string NotAFileReason(const std::string& path) {
   return ReasonFor(info.st_mode);
 }
 
+std::string OpenFailureReason(const std::string& path) {
+  if (std::string reason = NotAFileReason(path); !reason.empty()) return reason;
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  return {};
+}
+
 int OpenRegularFile(const std::string& path, int access) {
   // Without O_NONBLOCK the open of a pipe would wait for a writer before it could be refused.
   int fd;

@@ -15,6 +15,10 @@ namespace platform {
 // looked at, whose open then says why. Links are followed.
 std::string NotAFileReason(const std::string& path);
 
+// Why `path` cannot be opened and read as a file: NotAFileReason, or the system's error text of
+// the open ("No such file or directory", "Permission denied"); empty when it opens.
+std::string OpenFailureReason(const std::string& path);
+
 // open(2) of a regular file that never waits, for reading (`access` O_RDONLY) or reading and
 // writing (O_RDWR): a descriptor (close-on-exec), or -1 with errno (EISDIR for a folder, ESPIPE
 // for a pipe, a device or a socket).

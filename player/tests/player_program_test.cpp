@@ -93,7 +93,7 @@ TEST_F(PlayerProgram, ExitCodes) {
 
   Finished missing = RunPlayer({dir.File("missing.vnt")});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.errors.find("Error opening file: " + dir.File("missing.vnt") + "."),
+  EXPECT_NE(missing.errors.find("Error opening file: " + dir.File("missing.vnt") + " (No such file or directory)."),
             std::string::npos);
 
   Finished played = RunPlayer({video.path(), "/F", "/J", "/S"});

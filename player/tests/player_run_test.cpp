@@ -302,7 +302,7 @@ TEST_F(PlayerRun, UsageBoxAndFailuresGiveExitCodeOne) {
   const std::string missing = dir.File("missing");
   EXPECT_EQ(Play(Quoted(missing) + " " + Quoted(a.path()) + " /F /J"), 1);
   ASSERT_EQ(dialogs.asked().size(), 3u);
-  EXPECT_EQ(dialogs.asked()[2].text, " Error opening file: " + missing + ".Vnt.");
+  EXPECT_EQ(dialogs.asked()[2].text, " Error opening file: " + missing + ".Vnt (No such file or directory).");
   EXPECT_EQ(dialogs.asked()[2].icon, platform::DialogIcon::Error);
   EXPECT_EQ(dialogs.asked()[2].caption, "VantPlay");
   EXPECT_TRUE(shown.empty());
@@ -315,7 +315,7 @@ TEST_F(PlayerRun, UsageBoxAndFailuresGiveExitCodeOne) {
   EXPECT_EQ(Play(Quoted(cut) + " " + Quoted(b.path()) + " /F /J /L"), 1);
   EXPECT_EQ(shown, Frames(16, 4));
   ASSERT_EQ(dialogs.asked().size(), 4u);
-  EXPECT_EQ(dialogs.asked()[3].text, " Error reading file: " + cut + ".");
+  EXPECT_EQ(dialogs.asked()[3].text, " Error reading file: " + cut + " (it is cut short or could not be read).");
   EXPECT_EQ(dialogs.asked()[3].icon, platform::DialogIcon::Error);
   shown.clear();
 
@@ -371,7 +371,8 @@ TEST_F(PlayerRun, StoredSwitchesComeFirstAndStoredVideosAreReadFromTheOwnFile) {
   SetStoredCommandTextForTesting(":4000 /F /J");
   EXPECT_EQ(Play(""), 1);
   EXPECT_TRUE(shown.empty());
-  EXPECT_EQ(dialogs.asked().back().text, " Error opening file: :4000.");
+  EXPECT_EQ(dialogs.asked().back().text,
+            " Error opening file: :4000 (it is not a .vnt video, or it is damaged or cut short).");
 
   SetStoredCommandTextForTesting("/Y");
   EXPECT_EQ(Play(Quoted(a.path())), 1);

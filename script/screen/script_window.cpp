@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "platform/face/display_env.h"
 #include "platform/gui/window.h"
 #include "player/player_window.h"
 #include "script/language/script_error.h"
@@ -171,7 +172,11 @@ bool AutoPauseHolds(const ScriptWindow& window, const WindowSettings& settings) 
 }
 
 void ErrorNoWindow(ScriptContext& context) {
-  ScriptError(context, "  A window hasn't been created yet (use ScreenGraphics first).\r\n");
+  // Without a display ScreenGraphics cannot make the window, which is the reason to give.
+  ScriptError(context, platform::WindowsAvailable()
+                           ? "  A window hasn't been created yet (use ScreenGraphics first).\r\n"
+                           : "  A window hasn't been created yet: no display was found (DISPLAY and WAYLAND_DISPLAY "
+                             "name none that answers). QT_QPA_PLATFORM=offscreen runs scripts without one.\r\n");
 }
 
 void RequireWindow(ScriptContext& context, const ScriptWindow& window) {

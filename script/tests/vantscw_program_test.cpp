@@ -77,8 +77,11 @@ TEST_F(ScriptProgram, FailuresEndWithExitCodeOneAndStillReport) {
   };
   const std::vector<Case> cases = {
       {"a script error", {failing}, "Error:  Bad script command:\n    VARSET b 2 3\n  In script file: " + failing},
-      {"a script that is not there", {dir.File("missing")}, "Error:  Error opening:\n    " + dir.File("missing.ss")},
+      {"a script that is not there", {dir.File("missing")}, "Error:  Error opening:\n    " + dir.File("missing.ss") + " (No such file or directory)"},
       {"a switch left over", {failing, "/X"}, kSyntax},
+      // The tests run without a display: the window was never made, and the reason is given.
+      {"drawing without a display", {Write("draw.ss", "screengraphics ok 64 48\ntext \"hello\"\n")},
+       "A window hasn't been created yet: no display was found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
