@@ -50,13 +50,50 @@ std::string SeriesFileName(const GraphicsOutput& out, int number) {
   return out.seriesPrefix + digits + out.seriesExtension;
 }
 
+// Something, even a dangling link, has the name.
+bool NameTaken(const std::string& name) {
+  struct stat info {};
+  return lstat(name.c_str(), &info) == 0;
+}
+
+// The numbers of the series' members whose names are taken, ascending.
+std::vector<int32_t> TakenMembers(const GraphicsOutput& out, int32_t members) {
+  std::vector<int32_t> taken;
+  for (int32_t number = 0; number < members; ++number) {
+    if (NameTaken(SeriesFileName(out, number))) taken.push_back(number);
+  }
+  return taken;
+}
+
+// Only what was agreed to at the start is replaced, whatever the name held when the member was
+// begun.
+bool MayReplaceMember(const GraphicsOutput& out, int number) {
+  return out.overwrite ||
+         (out.replaceAgreed && std::binary_search(out.takenMembers.begin(), out.takenMembers.end(), number));
+}
+
+// Before any member of a series is named: a file that took the name of a member that may not
+// replace while the series was written is asked about once. Refused, nothing may be named; agreed,
+// every such member replaces its file.
+bool MayReplaceFilesThatAppeared(GraphicsOutput& out) {
+  std::vector<GraphicsOutput::WrittenFile*> taken;
+  for (GraphicsOutput::WrittenFile& written : out.written) {
+    if (!written.replace && NameTaken(written.file.Target())) taken.push_back(&written);
+  }
+  if (taken.empty()) return true;
+  if (out.mayOverwrite && !out.mayOverwrite(taken.front()->file.Target())) return false;
+  for (GraphicsOutput::WrittenFile* written : taken) written->replace = true;
+  return true;
+}
+
 std::string NameAndExtension(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void WriteSeriesFrame(GraphicsOutput& out, const uint8_t* palette, const uint8_t* pixels) {
-  std::string fileName = SeriesFileName(out, out.nextNumber++);
+  const int number = out.nextNumber++;
+  std::string fileName = SeriesFileName(out, number);
   platform::Image& image = out.image;
   for (int y = 0; y < out.height; ++y) {
     const uint8_t* in = pixels + static_cast<ptrdiff_t>(y) * out.sourcePitch;
@@ -92,9 +129,7 @@ void WriteSeriesFrame(GraphicsOutput& out, const uint8_t* palette, const uint8_t
     return;
   }
   out.totalSize += static_cast<int64_t>(GetFileLength(file.Path()));
-  // The first name was asked about; a later one replaces the file it had when it was begun.
-  const bool replace = out.overwrite || (out.written.empty() ? out.replaceFirst : file.Replacing());
-  out.written.push_back({std::move(file), replace});
+  out.written.push_back({std::move(file), MayReplaceMember(out, number)});
   if (out.firstName.empty()) {
     out.firstName = fileName;
     out.description = NameAndExtension(fileName);
@@ -126,8 +161,7 @@ toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
   out->overwrite = (flags & kOutputOverwrite) != 0;
   out->mayOverwrite = mayOverwrite;
   auto refused = [&](const std::string& fileName) {
-    struct stat info {};
-    out->replaceFirst = out->overwrite || lstat(fileName.c_str(), &info) == 0;
+    out->replaceAgreed = out->overwrite || NameTaken(fileName);
     return !out->overwrite && mayOverwrite && !mayOverwrite(fileName);
   };
   const Status sameFile = Status::Error(kSameFileMessage);
@@ -149,7 +183,7 @@ toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
       return Status::Error("Error creating the output flic.");
     }
     out->name = out->description = out->firstName = fileName;
-    out->written.push_back({std::move(file), out->replaceFirst});
+    out->written.push_back({std::move(file), out->replaceAgreed});
     return out;
   }
 
@@ -165,8 +199,11 @@ toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
   for (int32_t number = 0; !inputs.Empty() && number < std::max(frameCount, 1); ++number) {
     if (inputs.Holds(SeriesFileName(*out, number))) return sameFile;
   }
-  std::string first = SeriesFileName(*out, 0);
-  if (refused(first)) return Status::Stopped();
+  // One question for the series, about the first member that exists, covers those that exist.
+  out->takenMembers = TakenMembers(*out, std::max(frameCount, 1));
+  if (refused(SeriesFileName(*out, out->takenMembers.empty() ? 0 : out->takenMembers.front()))) {
+    return Status::Stopped();
+  }
   return out;
 }
 
@@ -211,6 +248,12 @@ int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> out, std::string* er
   FinishGraphicsOutput(*out, &why);
   platform::FreeImage(out->image);
   out->closed = true;
+  // Asked before the stop signals are held, so that a stop while the question waits still ends
+  // the run; a flic's one file is asked about at its commit.
+  if (out->kind != kOutputFlc && out->totalSize >= 0 && !MayReplaceFilesThatAppeared(*out)) {
+    out->totalSize = -1;
+    why.clear();
+  }
   // The files of a series take their names together: a stop signal that came before stops the
   // run with every old file in place, one that comes meanwhile waits. A flic whose ring frame or
   // header could not be written is unusable: it must not replace anything.

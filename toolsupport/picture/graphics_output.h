@@ -64,7 +64,10 @@ struct GraphicsOutput {
   };
   std::vector<WrittenFile> written;
   bool overwrite = false;     // kOutputOverwrite: anything at an output's name is replaced
-  bool replaceFirst = false;  // the first file's name was taken, and replacing it was agreed to
+  // A name of the output was taken and replacing was agreed to: the flic, or each member of the
+  // series whose name was taken then (takenMembers), replaces what has its name.
+  bool replaceAgreed = false;
+  std::vector<int32_t> takenMembers;
   OverwriteQuestion mayOverwrite;
   bool finished = false;  // the last writes are done
   bool closed = false;
@@ -76,10 +79,11 @@ std::string SeriesFormatNames();
 
 // The output, or why not: an error, no message for an unknown type with
 // kOutputQuietUnknownType, or a stop when `mayOverwrite` refused (it is asked unless the
-// flags say kOutputOverwrite). It is asked again at the close about a file that took an output's
-// name meanwhile. An output any of whose files is one of the run's `inputs` is
-// refused before anything is asked or written. The frame rate follows the video-header
-// convention (negative: 10 microseconds).
+// flags say kOutputOverwrite). For a series it is asked once, about the first member that exists
+// (the first name when none does), and agreeing lets every member that exists replace its file.
+// It is asked again at the close about a file that took an output's name meanwhile. An output any
+// of whose files is one of the run's `inputs` is refused before anything is asked or written. The
+// frame rate follows the video-header convention (negative: 10 microseconds).
 toolsupport::Result<std::unique_ptr<GraphicsOutput>> CreateGraphicsOutput(
     int flags, const OverwriteQuestion& mayOverwrite, int32_t frameRate, int sourcePitch, int height, int width,
     int32_t frameCount, const std::string& name, const platform::FileSet& inputs = {});
@@ -97,9 +101,10 @@ bool FinishGraphicsOutput(GraphicsOutput& output, std::string* error = nullptr);
 // Returns the bytes written, or -1 (with the reason in `error` when given) when the last writes
 // of a flic (its ring frame and header) failed or a file could not be put in place: the names
 // not yet replaced then keep what they held. The reason is empty when the person would not have a
-// file that took an output's name meanwhile replaced, or when a stop signal came before the
-// first name was given: the run is stopped. Once every name is given the run has succeeded, and
-// the stop signals are settled.
+// file that took an output's name meanwhile replaced (for a series asked once, before any of its
+// files is named, so that a refusal leaves every name as it was), or when a stop signal came
+// before the first name was given: the run is stopped. Once every name is given the run has
+// succeeded, and the stop signals are settled.
 int64_t CloseGraphicsOutput(std::unique_ptr<GraphicsOutput> output, std::string* error = nullptr);
 
 }  // namespace toolsupport

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <set>
 
 #include "toolsupport/tests/flic_test_support.h"
 #include "platform/face/dialogs.h"
@@ -167,6 +168,83 @@ TEST(GraphicsOutput, ExistingFilesAreOverwrittenOnlyWhenAllowed) {
   ASSERT_TRUE(out);
   CloseGraphicsOutput(std::move(out));
   EXPECT_EQ(ReadFileBytes(dir.File("old.flc")).size(), 128u);
+}
+
+// A series of four pictures, pic0.bmp to pic3.bmp, where the person has files of their own: some
+// before the output is made, some that appear while it is written.
+struct SeriesOverOwnFilesCase {
+  const char* what;
+  std::vector<int> before, appearing;  // members whose names the person's files take
+  int flags;
+  std::vector<platform::DialogAnswer> answers;
+  std::vector<int> askedAbout;  // the members the questions name, in order
+  bool written;                 // the series took its names; else every file is as it was
+};
+
+TEST(GraphicsOutput, SeriesReplacesThePersonsFilesOnlyWhenAgreed) {
+  using platform::DialogAnswer;
+  const SeriesOverOwnFilesCase cases[] = {
+      {"no member exists: nobody is asked", {}, {}, 0, {}, {}, true},
+      {"a later member exists, refused", {2}, {}, 0, {DialogAnswer::No}, {2}, false},
+      {"a later member exists, agreed", {2}, {}, 0, {DialogAnswer::Yes}, {2}, true},
+      {"the first that exists is asked about", {1, 3}, {}, 0, {DialogAnswer::No}, {1}, false},
+      {"agreeing covers every member that exists", {1, 3}, {}, 0, {DialogAnswer::Yes}, {1}, true},
+      {"a member appears, refused", {}, {2}, 0, {DialogAnswer::No}, {2}, false},
+      {"a member appears, agreed", {}, {2}, 0, {DialogAnswer::Yes}, {2}, true},
+      {"members that appear are asked about once", {}, {1, 3}, 0, {DialogAnswer::Yes}, {1}, true},
+      {"agreeing at the start covers no member that appears",
+       {3}, {1}, 0, {DialogAnswer::Yes, DialogAnswer::No}, {3, 1}, false},
+      {"/O replaces without asking", {2}, {0}, toolsupport::kOutputOverwrite, {}, {}, true},
+  };
+  const Palette palette = Colours();
+  for (const SeriesOverOwnFilesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    auto member = [&](int n) { return dir.File("pic" + std::to_string(n) + ".bmp"); };
+    auto notes = [](int n) { return "my notes " + std::to_string(n) + "\n"; };
+    std::set<int> own;
+    auto place = [&](int n) {
+      std::ofstream(member(n), std::ios::binary) << notes(n);
+      own.insert(n);
+    };
+    for (int n : c.before) place(n);
+    platform::ScriptedDialogs dialogs;
+    for (DialogAnswer answer : c.answers) dialogs.Answer(answer);
+
+    Outputs reports;
+    bool written = false;
+    if (auto out = reports.Create(c.flags, 70, 8, 4, 8, 4, dir.File("pic.bmp"))) {
+      for (int i = 0; i < 4; ++i) WriteGraphicsFrame(*out, palette.data(), Pixels(8, 4, 8, i).data());
+      for (int n : c.appearing) place(n);
+      std::string why = "not set";
+      written = CloseGraphicsOutput(std::move(out), &why) >= 0;
+      if (!written) {
+        EXPECT_EQ(why, "") << "a refusal stops the run";
+      }
+    } else {
+      ASSERT_EQ(reports.failures.size(), 1u);
+      EXPECT_TRUE(reports.failures[0].stopped());
+    }
+    EXPECT_EQ(written, c.written);
+
+    std::vector<std::string> asked, expected;
+    for (const platform::DialogRequest& request : dialogs.asked()) asked.push_back(request.text);
+    for (int n : c.askedAbout) expected.push_back("File " + member(n) + " exists, overwrite?");
+    EXPECT_EQ(asked, expected);
+    for (int n = 0; n < 4; ++n) {
+      const std::string text = testsupport::ReadFileText(member(n));
+      if (written) {
+        EXPECT_EQ(text.substr(0, 2), "BM") << member(n);
+      } else if (own.count(n) != 0) {
+        EXPECT_EQ(text, notes(n)) << member(n);
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(member(n)));
+      }
+    }
+    const size_t files = written ? 4 : own.size();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), static_cast<ptrdiff_t>(files))
+        << "a temporary file stayed";
+  }
 }
 
 TEST(GraphicsOutput, FailuresSayWhyAndReplaceNothing) {
