@@ -66,7 +66,7 @@ ImageStatus ParseHeader(const std::vector<uint8_t>& file, uint64_t fileSize, Bmp
   if (header.topDown && (header.compression == kRle8 || header.compression == kRle4)) {
     return ImageStatus::Corrupt;
   }
-  if (!SizeAcceptable(header.width, header.height, 24)) return ImageStatus::OutOfMemory;
+  if (const ImageStatus size = HeaderSizeStatus(header.width, header.height, 24); size != ImageStatus::Ok) return size;
   if (header.bits <= 8) {
     uint32_t most = 1u << header.bits;
     if (header.paletteCount == 0 || header.paletteCount > most) header.paletteCount = most;

@@ -45,10 +45,9 @@ ImageStatus GifInfo(const std::string& path, ImageInfo& info) {
   if (!LooksLikeGif(path, status)) return status;
   GifReader reader(path);
   if (!reader.gif) return ImageStatus::Corrupt;
-  if (!SizeAcceptable(reader.gif->SWidth, reader.gif->SHeight, 8)) {
-    AnnounceSize(info, reader.gif->SWidth, reader.gif->SHeight);
-    return ImageStatus::OutOfMemory;
-  }
+  const ImageStatus size = HeaderSizeStatus(reader.gif->SWidth, reader.gif->SHeight, 8);
+  if (size == ImageStatus::OutOfMemory) AnnounceSize(info, reader.gif->SWidth, reader.gif->SHeight);
+  if (size != ImageStatus::Ok) return size;
   info.width = reader.gif->SWidth;
   info.height = reader.gif->SHeight;
   info.bitsPerPixel = 8;

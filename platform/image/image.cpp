@@ -194,6 +194,11 @@ bool SizeAcceptable(int64_t width, int64_t height, int32_t bitsPerPixel) {
   return bytes <= kMaxImageBytes;
 }
 
+ImageStatus HeaderSizeStatus(int64_t width, int64_t height, int32_t bitsPerPixel) {
+  if (width <= 0 || height <= 0) return ImageStatus::Corrupt;
+  return SizeAcceptable(width, height, bitsPerPixel) ? ImageStatus::Ok : ImageStatus::OutOfMemory;
+}
+
 ImageStatus Picture::Allocate(int64_t w, int64_t h, int32_t bits) {
   if (!SizeAcceptable(w, h, bits)) return ImageStatus::OutOfMemory;
   width = static_cast<int32_t>(w);

@@ -27,6 +27,9 @@ struct Picture {
 
 // True when both sides are positive and the layer accepts the picture's size.
 bool SizeAcceptable(int64_t width, int64_t height, int32_t bitsPerPixel);
+// What a header's size makes of the picture: Corrupt for a side of zero or less (no picture is
+// that small), OutOfMemory for a size past the limits, else Ok.
+ImageStatus HeaderSizeStatus(int64_t width, int64_t height, int32_t bitsPerPixel);
 // The size a header announces that is past the limits, kept for the message that refuses it.
 void AnnounceSize(ImageInfo& info, int64_t width, int64_t height);
 

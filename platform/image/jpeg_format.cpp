@@ -70,10 +70,11 @@ ImageStatus Decode(std::FILE* file, ImageInfo& info, Picture* picture) {
   }
   const bool grey = jpeg.num_components == 1;
   const bool cmyk = jpeg.jpeg_color_space == JCS_CMYK || jpeg.jpeg_color_space == JCS_YCCK;
-  if (!SizeAcceptable(jpeg.image_width, jpeg.image_height, 24)) {
-    AnnounceSize(info, jpeg.image_width, jpeg.image_height);
+  const ImageStatus size = HeaderSizeStatus(jpeg.image_width, jpeg.image_height, 24);
+  if (size != ImageStatus::Ok) {
+    if (size == ImageStatus::OutOfMemory) AnnounceSize(info, jpeg.image_width, jpeg.image_height);
     jpeg_destroy_decompress(&jpeg);
-    return ImageStatus::OutOfMemory;
+    return size;
   }
   info.width = static_cast<int32_t>(jpeg.image_width);
   info.height = static_cast<int32_t>(jpeg.image_height);

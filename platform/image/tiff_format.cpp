@@ -111,8 +111,7 @@ ImageStatus ReadLayout(TIFF* tiff, TiffLayout& layout) {
   if (!Tiff()->getField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric)) {
     layout.photometric = layout.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
   }
-  if (!SizeAcceptable(layout.width, layout.height, 32)) return ImageStatus::OutOfMemory;
-  return ImageStatus::Ok;
+  return HeaderSizeStatus(layout.width, layout.height, 32);
 }
 
 ImageStatus LoadIndexed(TIFF* tiff, const TiffLayout& layout, Picture& picture) {

@@ -92,6 +92,53 @@ TEST(ImageLimits, HeadersBeyondTheLimitsAreRefusedAsTooLarge) {
   }
 }
 
+// A header whose picture has no pixels (a side of zero, or a negative width) is damaged, not too
+// large: the information call says so, and announces no size.
+TEST(ImageLimits, HeadersOfNoPixelsAreDamagedNotTooLarge) {
+  ScratchDirectory dir;
+  auto bitmap = [](uint32_t width, uint32_t height) {
+    Bytes bmp;
+    bmp.Text("BM").U32(0).U32(0).U32(54 + 1024).U32(40).U32(width).U32(height).U16(1).U16(8).Zeros(24);
+    return bmp.Zeros(1024 + 16).data;
+  };
+  Bytes core;  // the old bitmap header of 16-bit sides
+  core.Text("BM").U32(0).U32(0).U32(26 + 768).U32(12).U16(0).U16(3).U16(1).U16(8).Zeros(768 + 16);
+  Bytes gif;  // a screen of no width
+  gif.Text("GIF89a").U16(0).U16(4).U8(0x80).U8(0).U8(0).U8(0).U8(0).U8(0).U8(255).U8(255).U8(255);
+  gif.Text(",").U16(0).U16(0).U16(4).U16(4).U8(0).U8(2).U8(2).U8(0x4C).U8(0x01).U8(0).Text(";");
+  Bytes tiff;  // 0 x 3 pixels of 8 bits
+  tiff.Text("II").U16(42).U32(8).U16(8);
+  const uint32_t fields[][3] = {{256, 3, 0}, {257, 3, 3}, {258, 3, 8}, {259, 3, 1},
+                                {262, 3, 1}, {273, 4, 110}, {278, 3, 3}, {279, 4, 0}};
+  for (const auto& field : fields) tiff.U16(field[0]).U16(field[1]).U32(1).U32(field[2]);
+  tiff.U32(0).Zeros(8);
+  Bytes jpeg;  // a frame header of no width, and the start of its scan
+  jpeg.U8(0xFF).U8(0xD8).U8(0xFF).U8(0xC0).U8(0).U8(11).U8(8).U8(0).U8(3).U8(0).U8(0).U8(1).U8(1).U8(0x11).U8(0);
+  jpeg.U8(0xFF).U8(0xDA).U8(0).U8(8).U8(1).U8(1).U8(0).U8(0).U8(63).U8(0).Zeros(16).U8(0xFF).U8(0xD9);
+  struct Case {
+    const char* name;
+    ImageFormat format;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"no-width.bmp", ImageFormat::Bmp, bitmap(0, 3)},
+      {"negative-width.bmp", ImageFormat::Bmp, bitmap(static_cast<uint32_t>(-3), 3)},
+      {"no-height.bmp", ImageFormat::Bmp, bitmap(3, 0)},
+      {"core.bmp", ImageFormat::Bmp, core.data},
+      {"screen.gif", ImageFormat::Gif, gif.data},
+      {"no-width.tif", ImageFormat::Tiff, tiff.data},
+      {"no-width.jpg", ImageFormat::Jpeg, jpeg.data},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(dir / c.name, c.bytes);
+    ImageInfo info;
+    EXPECT_EQ(ReadImageInfo(c.format, dir / c.name, info), ImageStatus::Corrupt);
+    EXPECT_EQ(info.width, 0);
+    EXPECT_EQ(info.height, 0);
+  }
+}
+
 // A GIF of two pictures whose second is damaged: the first one, read record by record, is kept.
 TEST(ImageLimits, AGifDamagedAfterItsFirstPictureKeepsThatPicture) {
   ScratchDirectory dir;
