@@ -75,7 +75,7 @@ TEST(FailureMessages, EveryToolSaysWhyAndWritesNothing) {
       {"a video whose frames are cut short", "audprw", [] { return Words{"cut.vnt", "out.wav"}; },
        "Error reading cut.vnt: the sound ends after "},
       {"a list entry that cannot be opened", "picprw", [] { return Words{"list.lst", "out.flc"}; },
-       "gone.bmp - skipped.", true},
+       "gone.bmp (No such file or directory) - skipped.", true},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(std::string(refusal.program) + ": " + refusal.what);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/system/little_endian.h"
+#include "toolsupport/picture/input_reasons.h"
 
 namespace toolsupport {
 namespace {
@@ -24,20 +25,22 @@ bool AviReader::Fail(const std::string& why) {
 bool AviReader::Open(const std::string& path) {
   const bool riff = file_.Open(path);
   if (!file_.opened()) return Fail("cannot open the file");
-  if (!riff || !file_.IsForm("AVI ")) return Fail("not an AVI file");
+  isAvi_ = riff && file_.IsForm("AVI ");
+  if (!isAvi_) return Fail("not an AVI file");
   // Nothing past the size the RIFF header claims is taken for part of the file.
   if (!WalkList(RiffChunkWalker(file_, file_.bodyStart(), file_.declaredEnd()), 0)) return false;
 
-  if (videoStream_ < 0) return Fail("no video stream");
-  if (width_ <= 0 || height_ <= 0 || width_ > kMaxSide || height_ > kMaxSide) return Fail("bad frame size");
-  if (videoScale_ == 0 || videoRate_ == 0) return Fail("no frame rate");
+  if (videoStream_ < 0) return Fail("it holds no video stream");
+  if (width_ <= 0 || height_ <= 0) return Fail(kVideoDamaged);
+  if (width_ > kMaxSide || height_ > kMaxSide) return Fail(TooLargeReason("video", width_, height_));
+  if (videoScale_ == 0 || videoRate_ == 0) return Fail("it has no frame rate");
   const bool plain = compression_ == kRgb &&
                      (bits_ == 1 || bits_ == 4 || bits_ == 8 || bits_ == 16 || bits_ == 24 || bits_ == 32);
   const bool runs = (compression_ == kRle8 && bits_ == 8) || (compression_ == kRle4 && bits_ == 4);
-  if (!plain && !runs) return Fail("compressed frames this reader cannot decode");
-  if (topDown_ && runs) return Fail("bad frame format");
+  if (!plain && !runs) return Fail("its frames are compressed in a way this reader cannot decode");
+  if (topDown_ && runs) return Fail(kVideoDamaged);
   if (videoLength_ < samples_.size()) samples_.resize(videoLength_);
-  if (samples_.empty()) return Fail("no frames");
+  if (samples_.empty()) return Fail("it holds no frames");
   // A file cut short holds fewer frames than its header announces; the rest are missing.
   announced_ = static_cast<int32_t>(std::min<uint64_t>(std::max<uint64_t>(videoLength_, samples_.size()), INT32_MAX));
 
@@ -49,7 +52,7 @@ bool AviReader::Open(const std::string& path) {
   }
   const int bytes = bitsPerPixel() / 8;
   pitch_ = (static_cast<ptrdiff_t>(width_) * bytes + 3) & ~ptrdiff_t{3};
-  if (static_cast<uint64_t>(pitch_) * height_ > kMaxFrameBytes) return Fail("frame too large");
+  if (static_cast<uint64_t>(pitch_) * height_ > kMaxFrameBytes) return Fail(TooLargeReason("video", width_, height_));
   frame_.assign(static_cast<size_t>(pitch_) * height_, 0);
   palette_ = initialPalette_;
   return true;
@@ -109,7 +112,7 @@ bool AviReader::ReadStreamFormat(const RiffChunk& chunk) {
   const uint64_t offset = chunk.data, size = chunk.size;
   if (streamCount_ == videoStream_ && Is(currentStreamType_, "vids")) {
     uint8_t bih[40];
-    if (size < sizeof bih || !file_.ReadAt(offset, bih, sizeof bih)) return Fail("bad video format");
+    if (size < sizeof bih || !file_.ReadAt(offset, bih, sizeof bih)) return Fail(kVideoDamaged);
     const uint32_t headerSize = platform::LoadLE32(bih);
     width_ = static_cast<int32_t>(platform::LoadLE32(bih + 4));
     int32_t height = static_cast<int32_t>(platform::LoadLE32(bih + 8));
@@ -124,7 +127,7 @@ bool AviReader::ReadStreamFormat(const RiffChunk& chunk) {
       uint64_t available = offset + size > tableAt ? offset + size - tableAt : 0;
       colours = static_cast<uint32_t>(std::min<uint64_t>(colours, available / 4));
       std::vector<uint8_t> table(colours * 4);
-      if (colours > 0 && !file_.ReadAt(tableAt, table.data(), table.size())) return Fail("bad video format");
+      if (colours > 0 && !file_.ReadAt(tableAt, table.data(), table.size())) return Fail(kVideoDamaged);
       for (uint32_t i = 0; i < colours; ++i) {
         initialPalette_[i * 3 + 0] = table[i * 4 + 2];
         initialPalette_[i * 3 + 1] = table[i * 4 + 1];

@@ -17,7 +17,10 @@ class AviReader {
   // Opens the file and indexes its video frames. False (with a reason in
   // error()) for anything this reader cannot deliver.
   bool Open(const std::string& path);
+  // For a file that isAvi(), in words that complete "Error opening: <file> (...)".
   const std::string& error() const { return error_; }
+  // Whether the file opened is a RIFF "AVI " file, also when Open refused it.
+  bool isAvi() const { return isAvi_; }
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
@@ -60,6 +63,7 @@ class AviReader {
 
   RiffFile file_;
   std::string error_;
+  bool isAvi_ = false;
 
   // Stream being described while walking the headers.
   int32_t streamCount_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/system/file_names.h"
 #include "platform/system/little_endian.h"
 #include "toolsupport/base/paths.h"
+#include "toolsupport/picture/input_reasons.h"
 
 namespace toolsupport {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr int32_t kFlicBufferSize = 64000;
 constexpr uint16_t kFliMagic = 0xAF11;
 constexpr uint16_t kFlcMagic = 0xAF12;
+constexpr size_t kFlicMarkEnd = 6;  // the mark is the header's third 16-bit field
 constexpr uint16_t kFrameMagic = 0xF1FA;
 constexpr uint16_t kPrefixMagic = 0xF100;
 
@@ -215,16 +217,23 @@ void ClearPadding(const FlicReader& reader, uint8_t* frame) {
   }
 }
 
+// OpenFlic's answer for a flic it cannot take.
+bool Refused(FlicReader& reader, const std::string& why) {
+  reader.refusal = why;
+  return false;
+}
+
 }  // namespace
 
 bool MayBeFlic(const uint8_t* start, size_t size) {
-  if (size < kFlicHeaderBytes) return false;
+  if (size < kFlicMarkEnd) return false;
   const uint32_t type = LoadLE16(start + 4);
   return type == kFliMagic || type == kFlcMagic;
 }
 
 bool OpenFlic(FlicReader& reader, const std::string& name) {
   if (reader.file) reader.file->Close();
+  reader.refusal.clear();
   // Every picture of a list is offered here first: the header is read on its own, and the file
   // is read through a frame-sized buffer only once the header is a flic's.
   uint8_t header[kFlicHeaderBytes];
@@ -233,16 +242,19 @@ bool OpenFlic(FlicReader& reader, const std::string& name) {
   bool opened = FindExtension(name) != std::string::npos
                     ? open(name)
                     : open(platform::NameForOpening(name, ".flc")) || open(platform::NameForOpening(name, ".fli"));
-  if (!opened || headerFile.ReadRaw(header, sizeof header) != sizeof header) return false;
+  if (!opened) return false;
+  const size_t got = headerFile.ReadRaw(header, sizeof header);
+  if (!MayBeFlic(header, got)) return false;
+  if (got != sizeof header) return Refused(reader, kVideoDamaged);
   const uint32_t type = LoadLE16(header + 4);
   const int32_t width = static_cast<int32_t>(LoadLE16(header + 8));
   const int32_t height = static_cast<int32_t>(LoadLE16(header + 10));
+  if (width == 0 || height == 0) return Refused(reader, kVideoDamaged);
   // The padded frame buffers are as large as the image layer lets a picture be, no larger.
   const int64_t paddedWidth = (int64_t{width} + 3) & ~int64_t{3}, paddedHeight = (int64_t{height} + 3) & ~int64_t{3};
-  if ((type != kFliMagic && type != kFlcMagic) || width == 0 || height == 0 ||
-      paddedWidth > platform::kMaxImageSide || paddedHeight > platform::kMaxImageSide ||
+  if (paddedWidth > platform::kMaxImageSide || paddedHeight > platform::kMaxImageSide ||
       static_cast<uint64_t>(paddedWidth * paddedHeight) > platform::kMaxImageBytes) {
-    return false;
+    return Refused(reader, TooLargeReason("video", width, height));
   }
   if (!reader.file) reader.file = std::make_unique<BufferedFile>(kFlicBufferSize);
   if (!reader.file->Open(headerFile.Name(), FileAccess::Read)) return false;

@@ -28,14 +28,18 @@ struct FlicReader {
   int64_t firstFrameOffset = 128;
   std::array<uint8_t, 768> palette{};
   std::vector<uint8_t> frameData;  // the block of the frame being decoded
+  // Why OpenFlic refused a file that bears a flic's mark, in words that complete
+  // "Error opening: <file> (...)"; empty when it opened the file or found no flic.
+  std::string refusal;
 };
 
 // Opens the flic; a name without extension is tried with ".flc", then ".fli" (each as
 // spelled, in lower case, then in upper case). A picture larger than the image layer
 // accepts is refused before anything is allocated for it.
 bool OpenFlic(FlicReader& reader, const std::string& name);
-// Whether a file that begins with these bytes (size of them) can be one OpenFlic opens: it
-// reads a flic's header, the first kFlicHeaderBytes, and takes only the two kinds' marks.
+// Whether a file that begins with these bytes (size of them) can be one OpenFlic opens or
+// refuses with a reason: it takes only the two kinds' marks. Its header is the first
+// kFlicHeaderBytes.
 constexpr size_t kFlicHeaderBytes = 128;
 bool MayBeFlic(const uint8_t* start, size_t size);
 

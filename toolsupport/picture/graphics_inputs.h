@@ -1,13 +1,16 @@
 #pragma once
 // The inputs behind a GraphicsSource, one per kind. Each opener returns none when
 // the file is not of its kind (the caller reports the failure), else an input with
-// its description filled.
+// its description filled. An opener that knows the file's kind but cannot take it says why
+// in the description.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/image/image.h"
+#include "toolsupport/picture/flic_reader.h"
 #include "toolsupport/picture/graphics_source.h"
 #include "toolsupport/io/list_file.h"
 
@@ -31,7 +34,17 @@ struct InputDescription {
   int32_t bitsPerPixel = 8;  // 8 or 24
   int64_t fileSize = -1;     // -1: the size of the file named
   platform::FileSet files;   // files read besides the one named (a list's entries)
-  std::string refusal;       // why a file of a known kind cannot be taken, when it is known
+  std::string refusal;       // the whole message refusing a picture that is too large
+  // Why a file whose kind a reader knows cannot be taken, in words that complete
+  // "Error opening: <name> (...)".
+  std::string reason;
+
+  bool Refused() const { return !refusal.empty() || !reason.empty(); }
+  // The first reader that knew the file tells why. Returns false, for an opener to return.
+  bool Refuse(const std::string& why) {
+    if (!Refused()) reason = why;
+    return false;
+  }
 };
 
 class FrameInput {
@@ -67,6 +80,13 @@ inline GraphicsKind PictureKind(platform::ImageFormat format) {
 // exists, else in lower case, else in upper case.
 std::string WithDefaultExtension(const std::string& name, const char* extension);
 bool HasExtensionOf(const std::string& name, const char* extension);  // case ignored
+
+// The first bytes of a file, as many as a flic's header; none when it cannot be read.
+struct FileStart {
+  std::array<uint8_t, kFlicHeaderBytes> bytes{};
+  size_t size = 0;
+};
+std::optional<FileStart> ReadFileStart(const std::string& name);
 
 std::unique_ptr<FrameInput> OpenWavInput(const std::string& name, InputDescription& description);
 std::unique_ptr<FrameInput> OpenFlicInput(const std::string& name, InputDescription& description);

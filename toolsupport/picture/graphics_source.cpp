@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/image/picture_formats.h"
+#include "platform/system/input_files.h"
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/base/paths.h"
 #include "toolsupport/picture/flic_reader.h"
@@ -40,24 +42,40 @@ PaletteSwitches PaletteSwitchesFrom(const GraphicsSwitches& switches) {
   return palette;
 }
 
-// The first bytes of a file; none when it cannot be read.
-struct FileStart {
-  std::array<uint8_t, kFlicHeaderBytes> bytes{};
-  size_t size = 0;
-};
+// The names the openers try for `name`: itself, and when it has no extension, the name with
+// each extension they add, spelled as they find it.
+std::vector<std::string> NamesOpenersTry(const std::string& name) {
+  std::vector<std::string> names{name};
+  if (FindExtension(name) != std::string::npos) return names;
+  for (const platform::PictureFormat* format : platform::PictureFormatsBy(&platform::PictureFormat::probe)) {
+    names.push_back(WithDefaultExtension(name, format->extension));
+  }
+  for (const char* extension : {"flc", "fli", "vnt", "avi", "raw"}) names.push_back(WithDefaultExtension(name, extension));
+  return names;
+}
 
-std::optional<FileStart> ReadFileStart(const std::string& name) {
-  // Already known to be a file; a pipe that took its place refuses the read.
-  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  FileStart start;
-  ssize_t got;
-  do got = pread(fd, start.bytes.data(), start.bytes.size(), 0);
-  while (got < 0 && errno == EINTR);
-  close(fd);
-  if (got < 0) return std::nullopt;
-  start.size = static_cast<size_t>(got);
-  return start;
+// The system's text for why none of those names opens for reading (a missing file only when no
+// other reason is found); empty when one opens.
+std::string CannotOpenReason(const std::string& name) {
+  int error = 0;
+  for (const std::string& path : NamesOpenersTry(name)) {
+    const int fd = platform::OpenRegularFile(path);
+    if (fd >= 0) {
+      close(fd);
+      return {};
+    }
+    if (error == 0 || error == ENOENT) error = errno;
+  }
+  return std::strerror(error);
+}
+
+// "Error opening: <name> (<reason>)." for an input that no opener took: the system's reason when
+// the file cannot be read, else the reason of the reader that knew its kind.
+std::string OpenFailureText(const std::string& name, const InputDescription& description) {
+  if (!description.refusal.empty()) return description.refusal;
+  std::string reason = CannotOpenReason(name);
+  if (reason.empty()) reason = description.reason.empty() ? "no reader knows this kind of file" : description.reason;
+  return "Error opening: " + name + " (" + reason + ").";
 }
 
 Result<std::unique_ptr<FrameInput>> OpenByKind(const Progress& progress, const std::string& name,
@@ -89,10 +107,24 @@ Result<std::unique_ptr<FrameInput>> OpenByKind(const Progress& progress, const s
   for (auto open : {OpenPictureInput, OpenAviInput, OpenRawInput}) {
     if (auto input = open(name, description)) return input;
   }
-  return Status::Error(description.refusal.empty() ? "Error opening: " + name : description.refusal);
+  return Status::Error(OpenFailureText(name, description));
 }
 
 }  // namespace
+
+std::optional<FileStart> ReadFileStart(const std::string& name) {
+  // A pipe that took a file's place refuses the read.
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  FileStart start;
+  ssize_t got;
+  do got = pread(fd, start.bytes.data(), start.bytes.size(), 0);
+  while (got < 0 && errno == EINTR);
+  close(fd);
+  if (got < 0) return std::nullopt;
+  start.size = static_cast<size_t>(got);
+  return start;
+}
 
 GraphicsSource::GraphicsSource() = default;
 GraphicsSource::~GraphicsSource() = default;

@@ -152,8 +152,8 @@ struct GraphicsSource {
   std::unique_ptr<FrameInput> input;
 };
 
-// Opens any picture or video input; on failure why ("Error opening: %s", "No files in the
-// list file." or "Out of memory").
+// Opens any picture or video input; on failure why ("Error opening: %s (reason).", "No files in
+// the list file." or "Out of memory").
 Result<std::unique_ptr<GraphicsSource>> OpenGraphicsInput(const Progress& progress, const std::string& actionWord,
                                                           const GraphicsSwitches& switches, const std::string& name);
 

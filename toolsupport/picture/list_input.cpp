@@ -231,10 +231,14 @@ class ListInput : public FrameInput {
     opened.loaded = true;
   }
 
-  // Every walk of the list meets a failing entry again; its reasons are shown the first time.
+  // Every walk of the list meets a failing entry again; its reasons are shown the first time,
+  // each as one sentence: "Error opening: x.bmp (No such file or directory) - skipped."
   void ShowReasons(const std::string& name, const std::vector<std::string>& reasons) {
     if (reasons.empty() || !reported_.insert(name).second) return;
-    for (const std::string& reason : reasons) progress_.Show(ProgressKind::StatusNow, reason + " - skipped.");
+    for (const std::string& reason : reasons) {
+      const bool fullStop = !reason.empty() && reason.back() == '.';
+      progress_.Show(ProgressKind::StatusNow, reason.substr(0, reason.size() - (fullStop ? 1 : 0)) + " - skipped.");
+    }
   }
 
   static int64_t PictureBytes(const GraphicsSource& source) {

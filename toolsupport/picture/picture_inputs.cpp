@@ -8,6 +8,7 @@
 #include "toolsupport/base/paths.h"
 #include "toolsupport/picture/avi_reader.h"
 #include "toolsupport/picture/graphics_inputs.h"
+#include "toolsupport/picture/input_reasons.h"
 
 namespace toolsupport {
 namespace {
@@ -107,9 +108,12 @@ std::unique_ptr<FrameInput> OpenPictureInput(const std::string& name, InputDescr
     std::string path = WithDefaultExtension(name, format->extension);
     platform::ImageInfo info;
     const platform::ImageStatus status = platform::ReadImageInfo(format->format, path, info);
-    if (status == platform::ImageStatus::OutOfMemory && description.refusal.empty()) {
-      description.refusal = "Error opening: " + path + ": the picture is too large: " + std::to_string(info.width) +
-                            " x " + std::to_string(info.height) + " pixels.";
+    if (status == platform::ImageStatus::OutOfMemory && !description.Refused()) {
+      description.refusal = "Error opening: " + path + ": " + TooLargeReason("picture", info.width, info.height) + ".";
+    }
+    // The format knew the file by its signature but cannot take it.
+    if (status == platform::ImageStatus::Unsupported || status == platform::ImageStatus::Corrupt) {
+      description.Refuse(platform::ImageStatusReason(status));
     }
     if (status != platform::ImageStatus::Ok) continue;
     description.name = path;
@@ -127,8 +131,11 @@ std::unique_ptr<FrameInput> OpenPictureInput(const std::string& name, InputDescr
 std::unique_ptr<FrameInput> OpenAviInput(const std::string& name, InputDescription& description) {
   std::string path = WithDefaultExtension(name, "avi");
   auto input = std::make_unique<AviInput>();
-  if (!input->Open(path)) return nullptr;
   const AviReader& reader = input->reader();
+  if (!input->Open(path)) {
+    if (reader.isAvi()) description.Refuse(reader.error());
+    return nullptr;
+  }
   description.name = path;
   description.kind = kGraphicsAvi;
   description.width = reader.width();

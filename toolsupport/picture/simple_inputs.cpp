@@ -11,6 +11,7 @@
 #include "platform/system/little_endian.h"
 #include "toolsupport/picture/flic_reader.h"
 #include "toolsupport/picture/graphics_inputs.h"
+#include "toolsupport/picture/input_reasons.h"
 #include "platform/image/image.h"
 #include "toolsupport/sound/sound_files.h"
 
@@ -84,11 +85,11 @@ class RawInput : public FrameInput {
     }
     const uint32_t frames = platform::LoadLE32(header + 4), width = platform::LoadLE32(header + 8), height = platform::LoadLE32(header + 12);
     const uint32_t period = platform::LoadLE32(header + 16);
+    if (width == 0 || height == 0 || frames > INT32_MAX || period > INT32_MAX) return description.Refuse(kVideoDamaged);
     // The frame buffer is the one allocation the header sizes; the image layer's limits hold.
     const uint64_t pitch = (uint64_t{width} + 3) & ~uint64_t{3};
-    if (width == 0 || height == 0 || pitch > platform::kMaxImageSide || height > platform::kMaxImageSide ||
-        pitch * height > platform::kMaxImageBytes || frames > INT32_MAX || period > INT32_MAX) {
-      return false;
+    if (pitch > platform::kMaxImageSide || height > platform::kMaxImageSide || pitch * height > platform::kMaxImageBytes) {
+      return description.Refuse(TooLargeReason("video", width, height));
     }
     name_ = name;
     width_ = static_cast<int32_t>(width);
@@ -101,7 +102,7 @@ class RawInput : public FrameInput {
       int32_t tag = NextTagAt(position);
       if (tag == 1) ++found;
       if (tag < 0) break;
-      if (tag > 1) return false;
+      if (tag > 1) return description.Refuse(kVideoDamaged);
     }
     held_ = found;
     announced_ = static_cast<int32_t>(frames);
@@ -195,9 +196,13 @@ std::unique_ptr<FrameInput> OpenWavInput(const std::string& name, InputDescripti
   // sound it will carry: the same format checks and the "data" size cut to the file.
   RiffFile file;
   FileSound sound;
-  if (!file.Open(name) || !ReadWavSound(file, sound)) return nullptr;
+  const bool riff = file.Open(name);
+  // No length without a rate: refused, never divided by.
+  if (!riff || !ReadWavSound(file, sound) || sound.format.BytesPerSecond() == 0) {
+    if (riff && file.IsForm("WAVE")) description.Refuse("the sound is damaged or of a kind that cannot be read");
+    return nullptr;
+  }
   const uint64_t bytesPerSecond = sound.format.BytesPerSecond();
-  if (bytesPerSecond == 0) return nullptr;  // no length without a rate: refused, never divided by
   description.kind = kGraphicsWav;
   description.width = description.height = 4;
   description.frameRate = 100;
@@ -208,8 +213,11 @@ std::unique_ptr<FrameInput> OpenWavInput(const std::string& name, InputDescripti
 
 std::unique_ptr<FrameInput> OpenFlicInput(const std::string& name, InputDescription& description) {
   auto input = std::make_unique<FlicInput>();
-  if (!input->Open(name)) return nullptr;
   const FlicReader& reader = input->reader();
+  if (!input->Open(name)) {
+    if (!reader.refusal.empty()) description.Refuse(reader.refusal);
+    return nullptr;
+  }
   description.name = FlicFileName(reader);
   description.kind = kGraphicsFlic;
   description.width = reader.paddedWidth;

@@ -1,8 +1,10 @@
 // `.vnt` videos through the playback library, decoded into a buffer of our own.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "toolsupport/picture/graphics_inputs.h"
+#include "toolsupport/picture/input_reasons.h"
 #include "platform/image/image.h"
 #include "playback/vant.h"
 #include "playback/video_file_format.h"
@@ -19,20 +21,29 @@ class VntInput : public FrameInput {
     }
   }
 
-  bool Open(const std::string& path) {
+  // False when the file cannot be taken; for a video, why in `description`.
+  bool Open(const std::string& path, InputDescription& description) {
     path_ = path;
     video_ = VantOpen(path.c_str(), 0, 0);
-    if (!video_) return false;
-    const uint32_t width = video_->header.width, height = video_->header.height;
-    // The decode buffer is as large as the image layer lets a picture be, no larger.
-    if (width == 0 || height == 0 || width > platform::kMaxImageSide || height > platform::kMaxImageSide ||
-        uint64_t{width} * height > platform::kMaxImageBytes) {
+    if (!video_) {
+      const bool tooLarge = errno == EOVERFLOW;
+      const std::optional<FileStart> start = ReadFileStart(path);
+      if (start && MayBeVntVideo(start->bytes.data(), start->size)) {
+        description.Refuse(tooLarge ? "the video is too large" : kVideoDamaged);
+      }
       return false;
+    }
+    const uint32_t width = video_->header.width, height = video_->header.height;
+    if (width == 0 || height == 0) return description.Refuse(kVideoDamaged);
+    // The decode buffer is as large as the image layer lets a picture be, no larger.
+    if (width > platform::kMaxImageSide || height > platform::kMaxImageSide ||
+        uint64_t{width} * height > platform::kMaxImageBytes) {
+      return description.Refuse(TooLargeReason("video", width, height));
     }
     width_ = static_cast<int32_t>(width);
     height_ = static_cast<int32_t>(height);
     buffer_.assign(static_cast<size_t>(width_) * height_, 0);
-    return VantToBuffer(video_, 0, 0, width_, height_, buffer_.data(), 0) != 0;
+    return VantToBuffer(video_, 0, 0, width_, height_, buffer_.data(), 0) != 0 || description.Refuse(kVideoDamaged);
   }
   const VantVideo& video() const { return *video_; }
 
@@ -63,7 +74,7 @@ bool MayBeVntVideo(const uint8_t* start, size_t size) {
 std::unique_ptr<FrameInput> OpenVntInput(const std::string& name, InputDescription& description) {
   std::string path = WithDefaultExtension(name, "vnt");
   auto input = std::make_unique<VntInput>();
-  if (!input->Open(path)) return nullptr;
+  if (!input->Open(path, description)) return nullptr;
   const VantVideo& video = input->video();
   description.name = path;
   description.kind = kGraphicsVnt;

@@ -157,7 +157,7 @@ TEST(GraphicsSource, RawFilesWithUnknownTagsOrHugeSizesAreRefused) {
   testing_files::WriteBytes(dir / "tag.raw", bytes);
   Messages messages;
   EXPECT_FALSE(Open(dir / "tag.raw", "", &messages));
-  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "tag.raw"));
+  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "tag.raw (the video is damaged or cut short)."));
 
   ByteWriter huge;
   huge.Text("RAWB").U32(1).U32(100000).U32(100000).U32(0).U32(1);
@@ -213,7 +213,8 @@ TEST(GraphicsSource, WavIsABlankVideoOfTheSoundsLength) {
   testing_files::WriteBytes(dir / "zero.wav", WavFile(0, 2, 16, 1000));
   Messages messages;
   EXPECT_FALSE(Open(dir / "zero.wav", "", &messages));
-  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "zero.wav"));
+  EXPECT_TRUE(
+      messages.HasError("Error opening: " + dir / "zero.wav (the sound is damaged or of a kind that cannot be read)."));
   // A sound the sound input cannot read gives no video either.
   testing_files::WriteBytes(dir / "wide.wav", WavFile(44100, 1, 24, 1000));
   EXPECT_FALSE(Open(dir / "wide.wav"));
@@ -376,7 +377,8 @@ TEST(GraphicsSource, AviThatCannotBeDecodedOrHasNoRateIsRefused) {
   testing_files::WriteBytes(dir / "packed.avi", AviFile(spec));
   Messages messages;
   EXPECT_FALSE(Open(dir / "packed.avi", "", &messages));
-  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "packed.avi"));
+  EXPECT_TRUE(messages.HasError("Error opening: " + dir /
+                                "packed.avi (its frames are compressed in a way this reader cannot decode)."));
   spec.compression = 0;
   spec.samples = {PlainFrame8(0, 6, 4)};
   spec.rate = 0;
@@ -525,7 +527,8 @@ TEST(GraphicsSource, ListEntriesThatCannotBeOpenedAreSkippedWithAStatusLine) {
   bool statusLine = false;
   for (const auto& [kind, text] : messages.seen) {
     EXPECT_NE(kind, 2) << text;
-    statusLine = statusLine || (kind == 1 && text == "Error opening: " + dir / "gone.bmp - skipped.");
+    statusLine = statusLine ||
+                 (kind == 1 && text == "Error opening: " + dir / "gone.bmp (No such file or directory) - skipped.");
   }
   EXPECT_TRUE(statusLine);
 }
@@ -669,7 +672,7 @@ TEST(GraphicsSource, PicturesAreTriedWithEachExtension) {
 
   Messages messages;
   EXPECT_FALSE(Open(dir / "nothing", "", &messages));
-  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "nothing"));
+  EXPECT_TRUE(messages.HasError("Error opening: " + dir / "nothing (No such file or directory)."));
 }
 
 }  // namespace
@@ -805,14 +808,15 @@ TEST(GraphicsSource, InputsAreKnownByTheirBytesWhateverTheirNames) {
     auto source = Open(dir / c.name, "", &messages);
     ASSERT_EQ(source != nullptr, c.opens);
     if (!c.opens) {
-      EXPECT_TRUE(messages.HasError("Error opening: " + dir / c.name));
+      EXPECT_TRUE(messages.HasError("Error opening: " + dir / c.name + " (the video is damaged or cut short)."));
       continue;
     }
     EXPECT_EQ(source->kind, c.kind);
     EXPECT_EQ(source->frames, c.frames);
   }
   EXPECT_TRUE(MayBeFlic(flic.data(), kFlicHeaderBytes));
-  EXPECT_FALSE(MayBeFlic(flic.data(), kFlicHeaderBytes - 1));
+  EXPECT_TRUE(MayBeFlic(flic.data(), kFlicHeaderBytes - 1));  // refused with a reason when opened
+  EXPECT_FALSE(MayBeFlic(flic.data(), 5));
   const uint8_t video[8] = {'V', 'N', 'T', '2', 0, 0, 0, 0};
   EXPECT_TRUE(MayBeVntVideo(video, sizeof video));
   EXPECT_FALSE(MayBeVntVideo(video, 3));

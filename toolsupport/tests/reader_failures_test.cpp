@@ -24,7 +24,8 @@ TEST(ReaderFailures, ComeBackAsTheirTextWithoutABoxOrAStop) {
     std::function<Status()> call;
     std::string message;
   } cases[] = {
-      {"picture input", [&] { return OpenGraphicsInput({}, "", {}, missing).status(); }, "Error opening: " + missing},
+      {"picture input", [&] { return OpenGraphicsInput({}, "", {}, missing).status(); },
+       "Error opening: " + missing + " (No such file or directory)."},
       {"list of pictures", [&] { return OpenGraphicsInput({}, "", {}, scratch / "none???.bmp").status(); },
        "No files in the list file."},
       {"sound input", [&] { return OpenSoundInput({}, {}, missing + ".wav").status(); }, "Error opening the input file."},

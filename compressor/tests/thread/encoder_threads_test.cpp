@@ -349,7 +349,8 @@ TEST(EncoderThreads, APictureSeriesLoadsAheadInItsOrder) {
   EXPECT_TRUE(readAll(8, series) == inTurn);
   EXPECT_TRUE(readAll(1, folder.path() + "/all.lst") == inTurn);
   const std::vector<std::string> saidInTurn = said;
-  for (const char* gone : {"/gone.bmp - skipped.", "/also-gone.bmp - skipped."}) {
+  for (const char* gone : {"/gone.bmp (No such file or directory) - skipped.",
+                           "/also-gone.bmp (No such file or directory) - skipped."}) {
     EXPECT_GE(std::count(saidInTurn.begin(), saidInTurn.end(), "Error opening: " + folder.path() + gone), 1) << gone;
   }
   EXPECT_TRUE(readAll(8, folder.path() + "/all.lst") == inTurn);
