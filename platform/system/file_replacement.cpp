@@ -183,7 +183,16 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
   return *this;
 }
 
-int FileReplacement::Begin(const std::string& target) {
+int OpenForWriting(const std::string& path) {
+  struct stat info {};
+  const bool pipe = stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  int fd;
+  do fd = pipe ? open(path.c_str(), O_WRONLY | O_CLOEXEC) : open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  while (fd < 0 && RetryInterruptedCall());
+  return fd;
+}
+
+int FileReplacement::Begin(const std::string& target, Writing writing) {
   Abandon();
   given_ = target;
   path_.clear();
@@ -193,6 +202,7 @@ int FileReplacement::Begin(const std::string& target) {
   if (stat(target.c_str(), &old) == 0) {
     if (S_ISDIR(old.st_mode)) return EISDIR;
     if (!S_ISREG(old.st_mode)) {
+      if (!S_ISCHR(old.st_mode) && !S_ISBLK(old.st_mode) && writing != Writing::kStreamed) return ESPIPE;
       path_ = target;
       return 0;
     }

@@ -20,11 +20,15 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
+  // How the output is written: with seeks (headers filled in at the end), or from start to end.
+  enum class Writing { kSeeking, kStreamed };
+
   // Prepares to write `target`: 0, or the errno of why it cannot be written. A link is followed,
   // so that the file it names is the one replaced. An existing file that may not be written is
-  // refused (EACCES), as opening it for writing would be; a target that exists and is no regular
-  // file (a device, a pipe) is written in place, and a folder is refused (EISDIR).
-  int Begin(const std::string& target);
+  // refused (EACCES), as opening it for writing would be; a device is written in place, a named
+  // pipe too when the output is streamed (else ESPIPE before anything is written: it could not
+  // seek), and a folder is refused (EISDIR).
+  int Begin(const std::string& target, Writing writing = Writing::kSeeking);
 
   // The name to write to: the temporary file (created empty; a name under /proc for one that has
   // no name of its own), or the target itself when it is written in place. Empty before Begin;
@@ -68,6 +72,11 @@ class FileReplacement {
   uid_t owner_ = 0;
   gid_t group_ = 0;
 };
+
+// Opens the name a FileReplacement gave (its Path()) for writing: a named pipe write-only, waiting
+// for its reader as a shell would (a stop signal ends the wait: EINTR), so that nothing is written
+// into a pipe nobody reads; anything else read-write, created and truncated. -1 with errno.
+int OpenForWriting(const std::string& path);
 
 // A rename that never replaces an existing name: 0 or the errno (EEXIST for an existing target).
 // Where the file system cannot promise that, a file (not a directory) is moved by a hard link and

@@ -126,8 +126,11 @@ Status Extract(std::string text, ExtractorRun& run, std::string& report) {
   const toolsupport::OutputConsent consent = toolsupport::AskToWrite(outputName, overwrite);
   if (consent == toolsupport::OutputConsent::kRefused) return Status::Stopped();
 
-  const int error = run.outputFile.Begin(outputName);
-  if (error == 0) run.output = open(run.outputFile.Path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Raw sound is written from start to end and may go into a pipe; a WAV header is written last.
+  const int error = run.outputFile.Begin(outputName, wav ? platform::FileReplacement::Writing::kSeeking
+                                                         : platform::FileReplacement::Writing::kStreamed);
+  if (error == 0) run.output = platform::OpenForWriting(run.outputFile.Path());
+  if (run.output < 0 && error == 0 && errno == EINTR) return Status::Stopped();  // waiting for the pipe's reader
   if (run.output < 0) {
     return Status::Error(toolsupport::FileErrorText("Error creating the output file.", outputName, error ? error : errno));
   }

@@ -10,7 +10,10 @@ namespace toolsupport {
 std::string FileErrorText(const std::string& message, const std::string& name, int error) {
   std::string text = message;
   if (!text.empty() && text.back() == '.') text.pop_back();
-  return text + " " + name + ": " + std::strerror(error) + ".";
+  // A pipe refused as an output that must seek is named for what it is.
+  std::string reason = error == ESPIPE ? platform::NotAFileReason(name) : std::string();
+  if (reason.empty()) reason = std::strerror(error);
+  return text + " " + name + ": " + reason + ".";
 }
 
 std::string NotAFileText(const std::string& message, const std::string& name) {

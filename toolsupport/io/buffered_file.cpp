@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/file_replacement.h"
 #include "platform/system/input_files.h"
 #include "platform/system/stop_signals.h"
 
@@ -124,9 +125,7 @@ bool BufferedFile::Open(const char* name, FileAccess access) {
 bool BufferedFile::Create(const char* name) {
   Close();
   if (name == nullptr || *name == '\0') return false;
-  int handle;
-  do handle = open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  while (handle < 0 && errno == EINTR);
+  const int handle = platform::OpenForWriting(name);
   if (handle < 0) return false;
   ResetOpenState(handle, name, true);
   return true;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/system/file_set.h"
@@ -99,6 +100,23 @@ TEST(FileReplacement, RefusalsDevicesAndNoReplace) {
   ASSERT_EQ(replacement.Begin("/dev/null"), 0);
   EXPECT_EQ(replacement.Path(), "/dev/null");
   EXPECT_EQ(replacement.Commit(), 0);
+  // A named pipe takes only what is written from start to end, into the pipe itself: an
+  // output that seeks is refused before anything is written.
+  const std::string pipe = scratch / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(replacement.Begin(pipe), ESPIPE);
+  ASSERT_EQ(replacement.Begin(pipe, platform::FileReplacement::Writing::kStreamed), 0);
+  EXPECT_EQ(replacement.Path(), pipe);
+  std::string heard;
+  std::thread reader([&] { heard = testsupport::ReadFileText(pipe); });
+  const int fd = platform::OpenForWriting(replacement.Path());  // waits for the reader
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(write(fd, "streamed", 8), 8);
+  close(fd);
+  reader.join();
+  EXPECT_EQ(heard, "streamed");
+  EXPECT_EQ(replacement.Commit(), 0);
+  ASSERT_EQ(unlink(pipe.c_str()), 0);
   // Without replacing, an existing target stays; the written file waits until it is abandoned.
   ASSERT_EQ(replacement.Begin(scratch / "old"), 0);
   EXPECT_TRUE(replacement.Replacing());
