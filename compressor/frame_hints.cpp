@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/input_files.h"
 #include "toolsupport/io/buffered_file.h"
 #include "toolsupport/base/text_words.h"
 
@@ -101,7 +102,8 @@ HintStatus ReadHintFile(const std::string& name, const HintLayout& layout,
 }
 
 std::string HintOpenErrorText(const std::string& name) {
-  return "Error opening the hint file: " + name;
+  const std::string why = platform::OpenFailureReason(name);
+  return "Error opening the hint file: " + name + (why.empty() ? "" : " (" + why + ")");
 }
 
 }  // namespace compressor

@@ -225,7 +225,7 @@ TEST_F(CompressorProgram, HintFileMarkedForDeletionIsReadAndDeleted) {
 
   // A hint file that cannot be opened is reported; the compression goes on.
   ASSERT_EQ(Run(Quoted(clip) + " " + Quoted(out) + " /O /@" + Quoted(folder / "none.txt") + " /L-1"), 0);
-  EXPECT_EQ(Messages().back(), "Error opening the hint file: " + folder / "none.txt");
+  EXPECT_EQ(Messages().back(), "Error opening the hint file: " + folder / "none.txt" + " (No such file or directory)");
 }
 
 TEST_F(CompressorProgram, AnExistingOutputIsKeptWhenTheUserSaysNo) {

@@ -139,7 +139,7 @@ TEST(ReadHintFile, ReadsEveryLineAndReportsAFileItCannotOpen) {
 
   EXPECT_EQ(ReadHintFile(name, kLayout, kInput, hints), HintStatus::kCannotOpen);
   EXPECT_EQ(hints.key.size(), 20u);  // reset all the same: compression goes on without hints
-  EXPECT_EQ(HintOpenErrorText("x.txt"), "Error opening the hint file: x.txt");
+  EXPECT_EQ(HintOpenErrorText("x.txt"), "Error opening the hint file: x.txt (No such file or directory)");
   EXPECT_EQ(ReadHintFile("", kLayout, kInput, hints), HintStatus::kRead);
 }
 
