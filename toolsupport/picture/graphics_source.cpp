@@ -199,7 +199,9 @@ Result<std::unique_ptr<GraphicsSource>> OpenSource(const Progress& progress, con
   source->outputWidth = switches.width > 0 ? switches.width : source->inputWidth;
   source->outputHeight = switches.height > 0 ? switches.height : source->inputHeight;
   if (source->outputWidth > kMaxSubFrameSide || source->outputHeight > kMaxSubFrameSide) {
-    return Status::Error("Out of memory");
+    return Status::Error("The frame is too large: " + std::to_string(source->outputWidth) + " x " +
+                         std::to_string(source->outputHeight) + " pixels (at most " +
+                         std::to_string(kMaxSubFrameSide) + " a side).");
   }
   source->outputPitch = (source->outputWidth + 3) & ~3;
   CoverSubFrame(*source, source->inputWidth, source->inputHeight);

@@ -186,6 +186,10 @@ TEST(GraphicsSource, SubFrameCoversWhatTheInputHas) {
   ReadGraphicsFrame(*source);
   EXPECT_EQ(source->copyWidth, 0);
   EXPECT_EQ(source->missingColumns, 6);
+  // Past the largest side the refusal names the limit, not the memory.
+  Messages messages;
+  EXPECT_FALSE(Open(dir / "a.raw", "/W32768 /H32769", &messages));
+  EXPECT_TRUE(messages.HasError("The frame is too large: 32768 x 32769 pixels (at most 32768 a side)."));
 }
 
 std::vector<uint8_t> WavFile(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t dataBytes) {
