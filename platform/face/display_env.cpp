@@ -7,10 +7,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 namespace platform {
@@ -70,35 +72,65 @@ bool XDisplayAnswers(const std::string& display) {
   return Connects(AF_INET, reinterpret_cast<const sockaddr*>(&address), sizeof address);
 }
 
-// A Wayland display is a socket: an absolute path, or a name in the runtime folder.
-bool WaylandDisplayAnswers(const std::string& display) {
-  if (display[0] == '/') return ConnectsToLocalSocket(display, false);
+// A Wayland display is a socket: an absolute path, or a name in the runtime folder (none
+// without one).
+std::string WaylandSocket(const std::string& display) {
+  if (display.empty() || display[0] == '/') return display;
   const std::string runtime = Environment("XDG_RUNTIME_DIR");
-  return !runtime.empty() && ConnectsToLocalSocket(runtime + "/" + display, false);
+  return runtime.empty() ? "" : runtime + "/" + display;
 }
+
+bool WaylandSocketAnswers(const std::string& path) { return ConnectsToLocalSocket(path, false); }
 
 // The window system would start Qt only to have it abort when the display named does not
 // answer (a stale DISPLAY after a remote session, a stopped server): such a run takes the console.
-bool DisplayAnswers(const std::string& x, const std::string& wayland) {
-  static std::string checkedX, checkedWayland;
-  static bool answers = false, checked = false;
-  if (!checked || x != checkedX || wayland != checkedWayland) {
-    answers = (!x.empty() && XDisplayAnswers(x)) || (!wayland.empty() && WaylandDisplayAnswers(wayland));
-    checkedX = x;
-    checkedWayland = wayland;
-    checked = true;
-  }
-  return answers;
+// Each kind of display is tried once while its name stays the same.
+struct CheckedDisplay {
+  std::string name;
+  bool answers = false;
+  bool checked = false;
+};
+
+bool Answers(CheckedDisplay& checked, const std::string& name, bool (*tryDisplay)(const std::string&)) {
+  if (!checked.checked || checked.name != name) checked = {name, !name.empty() && tryDisplay(name), true};
+  return checked.answers;
+}
+
+bool XAnswers(const std::string& display) {
+  static CheckedDisplay checked;
+  return Answers(checked, display, XDisplayAnswers);
+}
+
+bool WaylandAnswers(const std::string& display) {
+  static CheckedDisplay checked;
+  return Answers(checked, WaylandSocket(display), WaylandSocketAnswers);
+}
+
+// A platform QT_QPA_PLATFORM names ("xcb", "wayland-egl", "offscreen:options") can start: the
+// window systems need their display, which Qt would abort without; any other platform (the
+// tests' offscreen one) is Qt's to start.
+bool PlatformCanStart(const std::string& entry, const std::string& x, const std::string& wayland) {
+  std::string name = entry.substr(0, entry.find(':'));
+  for (char& letter : name) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  if (name == "xcb") return XAnswers(x);
+  // Without WAYLAND_DISPLAY a Wayland client tries the compositor's usual socket.
+  if (name.rfind("wayland", 0) == 0) return WaylandAnswers(wayland.empty() ? "wayland-0" : wayland);
+  return true;
 }
 
 }  // namespace
 
 bool WindowsAvailable() {
-  // A platform named outright is Qt's to start, as the tests' offscreen platform is.
-  if (!Environment("QT_QPA_PLATFORM").empty()) return true;
   const std::string x = Environment("DISPLAY"), wayland = Environment("WAYLAND_DISPLAY");
-  if (x.empty() && wayland.empty()) return false;
-  return DisplayAnswers(x, wayland);
+  // Qt tries the platforms of a list ("wayland;xcb") in turn.
+  std::istringstream platforms(Environment("QT_QPA_PLATFORM"));
+  bool named = false;
+  for (std::string entry; std::getline(platforms, entry, ';');) {
+    if (entry.empty()) continue;
+    if (PlatformCanStart(entry, x, wayland)) return true;
+    named = true;
+  }
+  return !named && (XAnswers(x) || WaylandAnswers(wayland));
 }
 
 bool PersonCanAnswer() {

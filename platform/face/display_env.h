@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// Windows can be made: QT_QPA_PLATFORM names a platform, or DISPLAY or WAYLAND_DISPLAY names a
-// display that answers (a local one is tried; the answer is kept while they stay the same).
+// Windows can be made: DISPLAY or WAYLAND_DISPLAY names a display that answers (a local one is
+// tried; the answer is kept while they stay the same), or QT_QPA_PLATFORM names a platform that
+// can start: xcb and wayland only with their display, any other (offscreen) as it is.
 // Without them the tools run their status window as a console face.
 bool WindowsAvailable();
 

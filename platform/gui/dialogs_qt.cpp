@@ -1,13 +1,16 @@
 // The interactive face of the dialog service.
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "platform/gui/qt_faces.h"
 #include "platform/gui/qt_application.h"
 #include "platform/gui/stop_requests.h"
 #include "platform/gui/toolkit_icon.h"
+#include "platform/gui/window_placement.h"
 
 namespace platform {
 namespace {
@@ -37,6 +40,20 @@ QMessageBox::StandardButton BoxButton(DialogAnswer answer) {
   return QMessageBox::Ok;
 }
 
+// A message box sizes itself to its text and buttons whenever it is shown, and an input dialog
+// keeps to what its layout needs, both ignoring a minimum width: an empty item of that width in
+// the layout keeps a short dialog's caption whole.
+void KeepCaptionWhole(QDialog& dialog) {
+  QLayout* layout = dialog.layout();
+  if (layout == nullptr) return;
+  auto* room = new QSpacerItem(CaptionWidth(dialog), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+  } else {
+    layout->addItem(room);
+  }
+}
+
 DialogResult RunMessageBox(const DialogRequest& request) {
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   QMessageBox::StandardButton escape = QMessageBox::Ok;
@@ -63,6 +80,7 @@ DialogResult RunMessageBox(const DialogRequest& request) {
     box.setDefaultButton(BoxButton(request.defaultAnswer));
   }
   box.setEscapeButton(escape);
+  KeepCaptionWhole(box);
   // A box that a stop request ends (or that comes after one) is answered as by Escape.
   switch (ExecUnlessStopped(box).value_or(escape)) {
     case QMessageBox::Yes: return {DialogAnswer::Yes, {}, {}};
@@ -105,6 +123,8 @@ DialogResult RunInputDialog(const DialogRequest& request) {
     dialog.setComboBoxEditable(false);
   }
   dialog.setTextValue(Text(request.value));
+  dialog.minimumSizeHint();  // makes the layout
+  KeepCaptionWhole(dialog);
   DialogResult result;
   if (ExecUnlessStopped(dialog) != QDialog::Accepted) return result;
   result.answer = DialogAnswer::Ok;

@@ -1,10 +1,13 @@
 #include "platform/gui/window_placement.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "platform/gui/toolkit_icon.h"
 
@@ -71,6 +74,18 @@ QSize ScaledForFont(const QSize& designed, const QFontMetrics& metrics) {
   const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   const double letter = metrics.horizontalAdvance(alphabet) / double(alphabet.size());
   return QSize(qRound(designed.width() * letter / kDesignLetter), qRound(designed.height() * metrics.height() / kDesignLine));
+}
+
+int CaptionWidth(const QWidget& window) {
+  // Window managers often draw captions bold, and with a margin at either end of the bar.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  // The icon, minimise, maximise and close buttons, each about a line of the font wide and
+  // with some space between them, and the margins.
+  constexpr int kButtonLines = 6;
+  const int wanted = metrics.horizontalAdvance(window.windowTitle()) + kButtonLines * metrics.height();
+  return std::min(wanted, AvailableArea(&window).width());
 }
 
 QRect AvailableArea(const QWidget* widget) {

@@ -20,6 +20,11 @@ QRect FrameInside(const QRect& frame, const QRect& available);
 // shrunk with the font's average letter width and its line height.
 QSize ScaledForFont(const QSize& designed, const QFontMetrics& metrics);
 
+// The width a top-level window needs for the window manager to show its caption whole: the
+// caption at the title bar's font, with room for the window's icon and buttons; no wider than
+// the screen's available area.
+int CaptionWidth(const QWidget& window);
+
 // The available area of the screen that shows the widget (the primary screen when it is not
 // on one yet).
 QRect AvailableArea(const QWidget* widget);

@@ -25,7 +25,9 @@ class Listener {
     const bool abstract = name[0] == '@';
     if (abstract) address.sun_path[0] = '\0';
     const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + (abstract ? 0 : 1));
-    listening_ = ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(socket_, 4) == 0;
+    // It never accepts: every connection tried stays queued.
+    listening_ = ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                 ::listen(socket_, SOMAXCONN) == 0;
   }
   ~Listener() { ::close(socket_); }
   bool listening() const { return listening_; }
@@ -75,6 +77,45 @@ TEST(DisplayEnvironment, OnlyADisplayThatAnswersCountsAsOne) {
   env.Set("XDG_RUNTIME_DIR", dir.path().c_str());
   env.Set("DISPLAY", "");
   env.Set("WAYLAND_DISPLAY", "wayland-test");
+  EXPECT_TRUE(platform::WindowsAvailable());
+
+  // A platform named outright: the window systems only with a display that answers (Qt would
+  // abort without one), every other platform as it is.
+  struct PlatformCase {
+    std::string platform;
+    std::string display;
+    std::string waylandDisplay;
+    bool available;
+    bool person;
+  };
+  const PlatformCase platformCases[] = {
+      {"xcb", "", "", false, false},
+      {"xcb", ":" + n, "", true, true},
+      {"XCB:nograb", ":" + n, "", true, true},
+      {"xcb", ":" + std::to_string(number + 1), "", false, false},
+      {"xcb", "", "wayland-test", false, false},  // a Wayland display is no X display
+      {"wayland", "", "", false, false},          // no wayland-0 in the runtime folder
+      {"wayland-egl", "", "wayland-test", true, true},
+      {"wayland;xcb", ":" + n, "", true, true},   // Qt goes on to the next of a list
+      {"offscreen", "", "", true, false},
+      {"minimal", "", "", true, false},
+      {";", "", "", false, false},                // names none: as if unset
+      {";", ":" + n, "", true, true},
+  };
+  for (const PlatformCase& c : platformCases) {
+    env.Set("QT_QPA_PLATFORM", c.platform.c_str());
+    env.Set("DISPLAY", c.display.c_str());
+    env.Set("WAYLAND_DISPLAY", c.waylandDisplay.c_str());
+    SCOPED_TRACE(c.platform + ": " + c.display + " / " + c.waylandDisplay);
+    EXPECT_EQ(platform::WindowsAvailable(), c.available);
+    EXPECT_EQ(platform::PersonCanAnswer(), c.person);
+  }
+  // Without WAYLAND_DISPLAY, a Wayland client tries the usual socket.
+  Listener usual(dir.path() + "/wayland-0");
+  ASSERT_TRUE(usual.listening());
+  env.Set("QT_QPA_PLATFORM", "wayland");
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", nullptr);
   EXPECT_TRUE(platform::WindowsAvailable());
 }
 

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,8 +43,11 @@ TEST(DisplayEnvironment, ConsoleWithoutDisplayAndNoPersonOnOffscreen) {
   EXPECT_TRUE(WindowsAvailable());
   EXPECT_FALSE(PersonCanAnswer());
   EXPECT_FALSE(DialogsAreInteractive());
+  // The X platform needs its display; displays named in DISPLAY are tried in display_env_test.
   env.Set("QT_QPA_PLATFORM", "xcb");
-  EXPECT_TRUE(PersonCanAnswer());  // displays named in DISPLAY are tried in display_env_test
+  EXPECT_FALSE(WindowsAvailable());
+  env.Set("DISPLAY", "remote.example:0");
+  EXPECT_TRUE(PersonCanAnswer());
 }
 
 TEST(Dialogs, ScriptedAnswersInOrderThenDefaults) {
@@ -187,6 +192,40 @@ TEST(Dialogs, QtFaceOnTheOffscreenPlatform) {
   const auto file = PromptOpenFile("Open a File:", chosen, "Videos (*.vnt)");
   ASSERT_TRUE(file);
   EXPECT_EQ(*file, chosen + "/clip.vnt");
+}
+
+// A short box is at least as wide as its caption needs at the title bar's font, with room for
+// the icon and three buttons of the bar beside it, so that no window manager cuts the caption.
+TEST(Dialogs, ShortBoxesAreWideEnoughForTheirCaption) {
+  ASSERT_TRUE(MakeGuiApplication());
+  const std::unique_ptr<DialogFace> qt = MakeQtDialogFace();
+  ScopedDialogFace scope(*qt);
+  QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+
+  struct Case {
+    std::string caption;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {"Vantrel for Windows",
+       [] { AskYesNoCancel("Vantrel for Windows", "Save your changes ?", DialogAnswer::Yes); }},
+      {"Vantrel for Windows",
+       [] { ShowMessageBox("Vantrel for Windows", "Error, could not save file.", DialogIcon::Error); }},
+      {"Graphics Processor", [] { ShowMessageBox("Graphics Processor", "Done.", DialogIcon::None); }},
+      {"Make New Directory:", [] { PromptText("Make New Directory:", "In /tmp:", ""); }},
+  };
+  for (const Case& c : cases) {
+    const int needed = title.horizontalAdvance(QString::fromStdString(c.caption)) + 4 * title.height();
+    int width = 0;
+    WhenModal([&width](QWidget* modal) {
+      width = modal->width();
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    c.ask();
+    EXPECT_GE(width, needed) << c.caption;
+  }
 }
 
 // A stop signal ends the dialog that waits with the answer Escape gives, and no dialog after it
