@@ -3,15 +3,15 @@
 namespace frontend {
 
 void ConsoleLines::Append(const std::string& line) {
-  lines_.push_back(line);
-  size_ += line.size() + 1;
+  Add(line);
+  Echo(line);
   Changed();
 }
 
 void ConsoleLines::Append(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    lines_.push_back(line);
-    size_ += line.size() + 1;
+    Add(line);
+    Echo(line);
   }
   Changed();
 }
@@ -23,11 +23,15 @@ void ConsoleLines::AppendToLastLine(const std::string& text) {
   }
   lines_.back() += text;
   size_ += text.size();
+  Echo(lines_.back());
   Changed();
 }
 
 void ConsoleLines::ShowPrompt(const std::string& prompt) {
-  if (lines_.empty() || lines_.back() != prompt) Append(prompt);
+  if (lines_.empty() || lines_.back() != prompt) {
+    Add(prompt);
+    Changed();
+  }
   Trim();
 }
 
@@ -45,6 +49,15 @@ void ConsoleLines::Trim() {
   lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(count));
   size_ -= removed;
   Changed();
+}
+
+void ConsoleLines::Add(const std::string& line) {
+  lines_.push_back(line);
+  size_ += line.size() + 1;
+}
+
+void ConsoleLines::Echo(const std::string& line) {
+  if (echo_) echo_(line);
 }
 
 void ConsoleLines::Changed() {

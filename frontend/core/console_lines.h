@@ -31,13 +31,19 @@ class ConsoleLines {
 
   // Told after every change (the Command page's memo follows the lines); one listener at most.
   void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+  // Given every line once it says something, where nobody sees the Command page: each line
+  // appended, and a prompt line once a command is written behind it (never a bare prompt).
+  void SetEcho(std::function<void(const std::string&)> echo) { echo_ = std::move(echo); }
 
  private:
+  void Add(const std::string& line);
+  void Echo(const std::string& line);
   void Changed();
 
   std::vector<std::string> lines_;
   size_t size_ = 0;
   std::function<void()> listener_;
+  std::function<void(const std::string&)> echo_;
 };
 
 }  // namespace frontend

@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
   frontend::SystemProgramStarter starter;
   frontend::FrontEnd frontEnd(starter);
   frontend::InstallConsoleWindows(frontEnd);
+  // Where nobody sees the window, what the Command tab's console says goes to standard error.
+  const bool consoleMode = !platform::PersonCanAnswer();
+  if (consoleMode) {
+    frontEnd.console.SetEcho([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  }
   frontEnd.settings =
       frontend::LoadStartUpSettings(startUp, platform::OwnProgramDirectory(), CurrentDirectory());
   if (chdir(frontEnd.ConsoleDirectory().c_str()) != 0) {
@@ -75,8 +80,9 @@ int main(int argc, char** argv) {
     return topwin.CurrentTab() == frontend::kScriptorTab || frontend::ConfirmHeldScriptSave(frontEnd);
   });
   topwin.SetSettingsPath(startUp.settingsPath);
+  topwin.SetConsoleMode(consoleMode);
   topwin.SetPendingCommand(startUp.pendingCommand);
   topwin.show();
   const int exitCode = platform::ExitCodeAfterStopSignals(application.exec());
-  return topwin.SettingsSaveFailed() ? 1 : exitCode;
+  return topwin.SettingsSaveFailed() || topwin.PendingCommandFailed() ? 1 : exitCode;
 }

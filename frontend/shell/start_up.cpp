@@ -56,10 +56,13 @@ Settings LoadStartUpSettings(const StartUpArguments& arguments, const std::strin
   settings.command.directory = currentDirectory;
   IniFile file;
   file.Load(arguments.settingsPath);
-  if (file.ReadInteger("VantMain", "CurrentTab", kNoCurrentTab) == kNoCurrentTab) {
-    file.Load(SettingsPath(kDefaultSettingsName));
-  }
+  const std::string defaultPath = SettingsPath(kDefaultSettingsName);
+  const bool written = file.ReadInteger("VantMain", "CurrentTab", kNoCurrentTab) != kNoCurrentTab;
+  if (!written) file.Load(defaultPath);
   ReadSettings(file, settings);
+  // The Command tab works where it was left with these settings: a named file that was never
+  // written starts it in the current directory, not where the default file's runs left it.
+  if (!written && arguments.settingsPath != defaultPath) settings.command.directory = currentDirectory;
   std::string& console = settings.command.directory;
   while (console.size() > 1 && console.back() == '/') console.pop_back();
   if (!platform::IsEnterableDirectory(console)) console = currentDirectory;

@@ -28,7 +28,8 @@ StartUpArguments ScanStartUpArguments(const std::vector<std::string>& arguments)
 
 // The settings to start with: the defaults that depend on the run (program and console
 // directories), then the named file when it holds [VantMain] CurrentTab, else the default
-// file. A console directory that cannot be entered gives way to the current directory.
+// file but for its console directory. A console directory that cannot be entered gives way to
+// the current directory.
 Settings LoadStartUpSettings(const StartUpArguments& arguments, const std::string& programDirectory,
                              const std::string& currentDirectory);
 

@@ -83,25 +83,24 @@ int Ttopwin::CurrentTab() const { return tabs_->currentIndex(); }
 void Ttopwin::PlaceWindow() {
   const MainSettings& main = frontEnd_.settings.main;
   const QRect available = platform::AvailableArea(this);
-  if (main.x != kUnsetPosition && main.y != kUnsetPosition) {
-    // Where it was left, as far as the screen it opens on now shows it whole.
-    move(platform::FrameInside(QRect(QPoint(main.x, main.y), frameGeometry().size()), available).topLeft());
-  } else {
-    move(platform::CentredFrame(available, frameGeometry().size(), available).topLeft());
-  }
+  QRect frame = platform::CentredFrame(available, size() + FrameAllowance(), available);
+  // Where it was left, as far as the screen it opens on now shows it whole.
+  if (main.x != kUnsetPosition) frame.moveLeft(main.x);
+  if (main.y != kUnsetPosition) frame.moveTop(main.y);
+  move(platform::FrameInside(frame, available).topLeft());
 }
 
-QSize Ttopwin::Room() const {
-  QSize frame = frameGeometry().size() - size();
-  if (frame.isNull()) {
-    // Not framed yet (the window manager adds the frame once the window is mapped): room for a
-    // title bar and borders is kept, rather too much than too little, so that the window need
-    // not shrink once it has its frame.
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    frame = QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * border);
-  }
-  return platform::AvailableArea(this).size() - frame;
+QSize Ttopwin::FrameAllowance() const {
+  const QSize frame = frameGeometry().size() - size();
+  if (!frame.isNull()) return frame;
+  // Not framed yet (the window manager adds the frame once the window is mapped): room for a
+  // title bar and borders is kept, rather too much than too little, so that the window need
+  // not shrink once it has its frame.
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  return QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * border);
 }
+
+QSize Ttopwin::Room() const { return platform::AvailableArea(this).size() - FrameAllowance(); }
 
 void Ttopwin::FitPage() {
   // The page just made whole in its sheet, and every tab caption whole.
@@ -159,7 +158,11 @@ void Ttopwin::Tick() {
   if (!pendingCommand_.empty()) {
     const std::string command = pendingCommand_;
     pendingCommand_.clear();
-    RunCommand(frontEnd_, "", command, CommandOrigin::StartUp);
+    const RunOutcome outcome = RunCommand(frontEnd_, "", command, CommandOrigin::StartUp);
+    if (consoleMode_ && outcome.startError != 0) {
+      pendingCommandFailed_ = true;
+      frontEnd_.requests.Post(kRequestClose);
+    }
   }
 }
 
@@ -177,11 +180,17 @@ void Ttopwin::CarryOut(int request) {
 
 void Ttopwin::RestoreFromNotice() { frontEnd_.RestoreMainWindow(); }
 
+void Ttopwin::setVisible(bool visible) {
+  if (visible && !shown_) {
+    CreateTabForm(CurrentTab());
+    PlaceWindow();
+  }
+  QWidget::setVisible(visible);
+}
+
 void Ttopwin::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
-  CreateTabForm(CurrentTab());
-  PlaceWindow();
   shown_ = true;
   changing_ = 0;
   frontEnd_.ShowPrompt();
@@ -207,6 +216,7 @@ void Ttopwin::closeEvent(QCloseEvent* event) {
   FreePage();
   frontEnd_.interpreter().CloseWindows();
   for (const auto& action : closeActions_) action();
+  // The frame's top-left corner, where PlaceWindow puts it again.
   frontEnd_.settings.main.x = x();
   frontEnd_.settings.main.y = y();
   frontEnd_.settings.main.currentTab = CurrentTab();

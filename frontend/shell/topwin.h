@@ -45,10 +45,16 @@ class Ttopwin : public QWidget {
   // A command to run on the first ticks (a batch named on the command line); selects the
   // Command tab.
   void SetPendingCommand(const std::string& command);
+  // Nobody sees the window (Qt's offscreen platform): a pending command that cannot be started
+  // (a batch that is not found) closes the window, rather than leaving it to wait for a stop
+  // signal, and the program fails.
+  void SetConsoleMode(bool consoleMode) { consoleMode_ = consoleMode; }
   // Where the settings are written when the window closes (empty: nowhere).
   void SetSettingsPath(const std::string& path) { settingsPath_ = path; }
   // The settings could not be written when the window closed: the program fails.
   bool SettingsSaveFailed() const { return settingsSaveFailed_; }
+  // In console mode, the pending command could not be started.
+  bool PendingCommandFailed() const { return pendingCommandFailed_; }
 
   // Windows that come later: a guard may refuse the close (an unsaved text held in memory); a
   // close action runs when the window closes (the analysis window is closed in any case).
@@ -61,6 +67,10 @@ class Ttopwin : public QWidget {
   void RestoreFromNotice();
 
  protected:
+  // The first showing makes the page and places the window before the window system has a
+  // window for it: only then is the place taken for the frame's top-left corner (an X window
+  // manager takes a later place for the client area's).
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,11 +80,14 @@ class Ttopwin : public QWidget {
   void TabChanged(int index);
   void CreateTabForm(int index);
   void FreePage();
-  // Where the window opens: where it was left, or centred, inside the screen's available area.
+  // Where the window opens: where its frame was left, or centred (each coordinate on its own),
+  // inside the screen's available area.
   void PlaceWindow();
   // Grows the window until the page shown has the room its layout needs, or the window fills the
   // screen's available area.
   void FitPage();
+  // What the frame adds to the window's size: a guess until the window manager has framed it.
+  QSize FrameAllowance() const;
   // What the window may take of the screen: the available area less the frame around it.
   QSize Room() const;
 
@@ -89,6 +102,8 @@ class Ttopwin : public QWidget {
   int changing_ = 1;  // raised until the first showing: choosing a tab then makes no page
   bool shown_ = false;
   std::string pendingCommand_;
+  bool consoleMode_ = false;
+  bool pendingCommandFailed_ = false;
   std::string settingsPath_;
   bool settingsSaveFailed_ = false;
   std::vector<std::function<bool()>> closeGuards_;

@@ -19,6 +19,8 @@ QtMessageHandler previousHandler = nullptr;
 
 void PassOnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  // The offscreen platform's word on window requests it leaves alone ("propagateSizeHints()").
+  if (message.startsWith(QLatin1String("This plugin does not support "))) return;
   previousHandler(type, context, message);
 }
 

@@ -20,8 +20,9 @@ class GuardedApplication : public QApplication {
 bool MakeGuiApplication();
 
 // Keeps Qt's notices that tell a user nothing off standard error (the runtime folder that Qt
-// falls back to when XDG_RUNTIME_DIR is unset); every other message goes on as before. Called
-// before the application object is made; calling again changes nothing.
+// falls back to when XDG_RUNTIME_DIR is unset, what the offscreen platform does not do); every
+// other message goes on as before. Called before the application object is made; calling again
+// changes nothing.
 void FilterQtMessages();
 
 }  // namespace platform

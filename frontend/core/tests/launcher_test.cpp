@@ -181,6 +181,19 @@ TEST_F(Launching, RunCommandStartsOnlyWhatItShouldAndSaysWhenAStartFailed) {
   }
 }
 
+// Where nobody sees the Command page, its lines go on as soon as they say something: the
+// command behind its prompt, then what came of it; a bare prompt says nothing.
+TEST_F(Launching, TheConsoleEchoesEachLineOnceItSaysSomething) {
+  std::vector<std::string> echoed;
+  frontEnd_.console.SetEcho([&echoed](const std::string& line) { echoed.push_back(line); });
+  frontEnd_.ShowPrompt();
+  starter_.succeed = false;
+  RunCommand(frontEnd_, "", "\"nosuch.sbt\"", CommandOrigin::StartUp);
+  frontEnd_.console.Append(std::vector<std::string>{"  one", "  two"});
+  EXPECT_EQ(echoed, (std::vector<std::string>{frontEnd_.Prompt() + "\"nosuch.sbt\"", "  Command not found.",
+                                              "  one", "  two"}));
+}
+
 TEST_F(Launching, ACommandForAnotherDirectoryMovesTheConsoleThereFirst) {
   const std::string page = scratch_.File("page dir");
   frontEnd_.ShowPrompt();

@@ -153,7 +153,7 @@ TEST_F(SettingsFiles, ListsCloseGapsKeepTheirCaseAndHoldThirtyEntries) {
 TEST_F(SettingsFiles, ValuesAreCutToTheirWidthAndBadNumbersGiveTheDefault) {
   IniFile file;
   file.Parse("[vant]\nnormalrate = 1234567890\nAutoKeyFrame=12345\nKeyFilePerc=123 5\nYScale=2x\nKeyFrames=abc\n"
-             "[VantPlay]\nTracks=99999999999\nLoop=-1\n[VantMix]\nTrack=  4  \n");
+             "[VantPlay]\nTracks=99999999999\nLoop=-1\n[VantMix]\nTrack=  4  \n[vantmain]\nx=100\ny=abc\n");
   Settings settings;
   ReadSettings(file, settings);
   EXPECT_EQ(settings.compress.normalRate, "123456789");
@@ -164,6 +164,8 @@ TEST_F(SettingsFiles, ValuesAreCutToTheirWidthAndBadNumbersGiveTheDefault) {
   EXPECT_EQ(settings.play.tracks, 127);
   EXPECT_TRUE(settings.play.loop);
   EXPECT_EQ(settings.mix.track, 4);
+  EXPECT_EQ(settings.main.x, 100);  // each coordinate on its own
+  EXPECT_EQ(settings.main.y, kUnsetPosition);
 }
 
 TEST_F(SettingsFiles, StartUpArgumentsNameTheBatchAndTheSettingsFile) {
@@ -185,14 +187,23 @@ TEST_F(SettingsFiles, StartUpArgumentsNameTheBatchAndTheSettingsFile) {
   }
 }
 
+// The Command tab's folder is not taken from the default file: a named file's first run starts
+// it in the current directory, as its later runs start it where its last one left it.
 TEST_F(SettingsFiles, ANamedFileWithoutTheMarkerStartsFromTheDefaultAndKeepsWhatItHolds) {
-  WriteConfig("Vantrel.INI", "[VantMain]\nCurrentTab=3\n[Vant]\nKeyRate=111\n");
+  const std::string elsewhere = scratch_.File("elsewhere");
+  const std::string here = scratch_.File("here");
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directories(here);
+  WriteConfig("Vantrel.INI",
+              "[VantMain]\nCurrentTab=3\n[Vant]\nKeyRate=111\n[VantCommand]\nDirectory=" + elsewhere + "\n");
   WriteConfig("my.INI", "; mine\n[Other]\nKept=yes\n[VantMain]\nDirectory=/opt/mine\n");
+  EXPECT_EQ(LoadStartUpSettings(ScanStartUpArguments({}), "/opt/vant", here).command.directory, elsewhere);
   const StartUpArguments arguments = ScanStartUpArguments({"my"});
-  Settings settings = LoadStartUpSettings(arguments, "/opt/vant", scratch_.path());
+  Settings settings = LoadStartUpSettings(arguments, "/opt/vant", here);
   EXPECT_EQ(settings.main.currentTab, 3);
   EXPECT_EQ(settings.compress.keyRate, "111");
   EXPECT_EQ(settings.main.directory, "/opt/vant");
+  EXPECT_EQ(settings.command.directory, here);
 
   settings.main.currentTab = 6;
   ASSERT_TRUE(SaveSettingsFile(arguments.settingsPath, settings));
@@ -205,6 +216,7 @@ TEST_F(SettingsFiles, ANamedFileWithoutTheMarkerStartsFromTheDefaultAndKeepsWhat
   // Now it holds the marker, so it is read itself.
   EXPECT_EQ(LoadStartUpSettings(arguments, "/opt/vant", scratch_.path()).main.currentTab, 6);
   EXPECT_EQ(LoadStartUpSettings(arguments, "/opt/vant", scratch_.path()).main.directory, "/opt/mine");
+  EXPECT_EQ(LoadStartUpSettings(arguments, "/opt/vant", scratch_.path()).command.directory, here);
 }
 
 // `vantrelw jobs.sbt ./show.vnt` takes the video's name for the settings file: the front end

@@ -3,16 +3,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "frontend/core/front_end.h"
 #include "frontend/core/report_receiving.h"
 #include "frontend/core/tests/frontend_test_support.h"
 #include "frontend/shell/topwin.h"
 #include "platform/face/dialogs.h"
+#include "platform/gui/window_placement.h"
 #include "testsupport/file_contents.h"
 #include "testsupport/scratch_directory.h"
 
@@ -115,6 +119,29 @@ TEST_F(MainWindow, ABatchGivenAtStartRunsOnTheCommandTab) {
   EXPECT_EQ(starter_.starts.size(), 1u);  // once
 }
 
+// Where nobody sees the window, a batch named at start that cannot be started closes it and the
+// program fails; on a display the window stays, its console saying why.
+TEST_F(MainWindow, AStartUpBatchThatCannotStartEndsTheProgramOnlyWhereNobodySeesIt) {
+  struct Case {
+    bool consoleMode;
+    bool startWorks;
+    bool ends;
+  } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.consoleMode ? "console mode" : "display") +
+                 (c.startWorks ? ", started" : ", not found"));
+    starter_.succeed = c.startWorks;
+    Ttopwin topwin(frontEnd_, Pages());
+    topwin.SetConsoleMode(c.consoleMode);
+    topwin.SetPendingCommand("\"nosuch.sbt\"");
+    topwin.show();
+    topwin.Tick();  // the batch
+    topwin.Tick();  // what it asked for
+    EXPECT_EQ(topwin.PendingCommandFailed(), c.ends);
+    EXPECT_EQ(topwin.isVisible(), !c.ends);
+  }
+}
+
 TEST_F(MainWindow, ClosingIsRefusedWhileADialogIsOpenAndWritesTheSettingsAfterwards) {
   platform::ScriptedDialogs dialogs;
   const std::string settingsPath = scratch_.File("config/Vantrel.INI");
@@ -142,6 +169,67 @@ TEST_F(MainWindow, ClosingIsRefusedWhileADialogIsOpenAndWritesTheSettingsAfterwa
   const std::string text = testsupport::ReadFileText(settingsPath);
   EXPECT_NE(text.find("[VantMain]\nX="), std::string::npos);
   EXPECT_NE(text.find("CurrentTab=4\n"), std::string::npos);
+}
+
+// Notes where a window is when the window system gets a window for it: an X window manager takes
+// a place given later for the client area's, not the frame's.
+class PlaceAtCreation : public QObject {
+ public:
+  explicit PlaceAtCreation(QWidget& window) { window.installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WinIdChange && !place) place = static_cast<QWidget*>(watched)->pos();
+    return false;
+  }
+  std::optional<QPoint> place;
+};
+
+// The frame's top-left corner is saved at close and is where the window opens again, each
+// coordinate on its own: one that is not set (or was not a number) centres the window that way.
+// A place that would leave part of the frame off the screen moves in as little as it takes.
+TEST_F(MainWindow, TheFrameOpensWhereItWasLeftAndIsSavedTheSame) {
+  const std::string settingsPath = scratch_.File("Vantrel.INI");
+  constexpr int32_t unset = kUnsetPosition;
+  const std::pair<int32_t, int32_t> places[] = {{30, 40},       {30, unset}, {unset, 40},
+                                                {unset, unset}, {-50, -22},  {5000, 5000}};
+  for (const auto& [x, y] : places) {
+    SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+    frontEnd_.settings.main.x = x;
+    frontEnd_.settings.main.y = y;
+    QPoint opened;
+    {
+      Ttopwin topwin(frontEnd_, Pages());
+      topwin.SetSettingsPath(settingsPath);
+      PlaceAtCreation creation(topwin);
+      topwin.show();
+      const QRect frame = topwin.frameGeometry();
+      opened = frame.topLeft();
+      ASSERT_TRUE(creation.place);
+      EXPECT_EQ(*creation.place, opened);  // placed before the window system had it
+      const QRect available = platform::AvailableArea(&topwin);
+      ASSERT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height();
+      // Where the frame would lie with room for it kept is only known up to the guess at a frame
+      // the window manager has not made yet.
+      const int guess = topwin.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &topwin) +
+                        2 * topwin.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &topwin);
+      const auto expectPlace = [guess](int32_t given, int at, int low, int high, int offCentre) {
+        if (given == unset) {
+          EXPECT_LE(std::abs(offCentre), guess);
+        } else if (given >= low && given + guess <= high) {
+          EXPECT_EQ(at, given);
+        } else {
+          EXPECT_NEAR(at, std::clamp(given, low, high), guess);
+        }
+      };
+      const QPoint offCentre = frame.center() - available.center();
+      expectPlace(x, opened.x(), available.left(), available.right() + 1 - frame.width(), offCentre.x());
+      expectPlace(y, opened.y(), available.top(), available.bottom() + 1 - frame.height(), offCentre.y());
+      ASSERT_TRUE(topwin.close());
+    }
+    EXPECT_EQ(QPoint(frontEnd_.settings.main.x, frontEnd_.settings.main.y), opened);
+    Ttopwin again(frontEnd_, Pages());
+    again.show();
+    EXPECT_EQ(again.frameGeometry().topLeft(), opened);
+  }
 }
 
 TEST_F(MainWindow, APageWithUnsavedWorkKeepsTheWindowOpen) {

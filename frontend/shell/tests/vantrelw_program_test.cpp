@@ -7,10 +7,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "testsupport/environment_guard.h"
+#include "testsupport/file_contents.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scratch_directory.h"
 #include "testsupport/wait_until.h"
@@ -64,6 +66,55 @@ TEST(FrontEndProgram, StopSignalsEndItAndTakeItsReportSocketsAway) {
       EXPECT_EQ(stopped.result.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << stopped.result.errors;
     }
   }
+}
+
+// Run without a display, a batch named on the command line is looked up in the folder the front
+// end was started from at a settings file's first run (not where the default settings' runs left
+// the Command tab), and what the Command tab's console says goes to standard error. A batch that
+// is not found ends the front end, which fails, instead of leaving it waiting for a signal.
+TEST(FrontEndProgram, ABatchRunWithoutADisplaySaysWhatHappenedAndEnds) {
+  struct Case {
+    std::string batch;
+    int exitCode;
+    std::string said;
+  } cases[] = {
+      {"run.sbt", 0, "> run.sbt\n"},
+      {"nosuch.sbt", 1, "> \"nosuch.sbt\"\n  Command not found.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.batch);
+    testsupport::ScratchDirectory home;
+    const std::string here = home.File("here"), elsewhere = home.File("elsewhere");
+    std::filesystem::create_directories(here);
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(home.File("config/vant"));
+    std::ofstream(home.File("config/vant/Vantrel.INI"))
+        << "[VantMain]\nCurrentTab=0\n[VantCommand]\nDirectory=" << elsewhere << "\n";
+    std::ofstream(here + "/run.sbt") << "exit\n";
+    ASSERT_EQ(mkdir(home.File("run").c_str(), 0700), 0);
+    testsupport::ProgramOptions options{.offscreen = true,
+                                        .environment = {{"HOME", home.path()},
+                                                        {"XDG_CONFIG_HOME", home.File("config")},
+                                                        {"XDG_RUNTIME_DIR", home.File("run")}},
+                                        .directory = here};
+    const testsupport::ProgramResult result = testsupport::WaitProgramFor(
+        testsupport::StartProgram("vantrelw", {c.batch, "jobs"}, options), std::chrono::seconds(20));
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+    EXPECT_NE(result.errors.find(here + c.said), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("This plugin"), std::string::npos) << result.errors;  // Qt on its own
+    // The folder is kept for the next run with these settings.
+    EXPECT_NE(testsupport::ReadFileText(home.File("config/vant/jobs.INI")).find("Directory=" + here + "\n"),
+              std::string::npos);
+  }
+}
+
+// Qt's X platform named without a display: the front end says so and fails, as with no
+// platform named, rather than have Qt abort.
+TEST(FrontEndProgram, TheXPlatformWithoutADisplayIsNoDisplay) {
+  const testsupport::ProgramResult result =
+      testsupport::RunProgram("vantrelw", {}, {.environment = {{"QT_QPA_PLATFORM", "xcb"}}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors, "vantrelw: no display to show the front end on.\n");
 }
 
 }  // namespace
