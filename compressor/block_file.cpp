@@ -9,7 +9,9 @@ bool BufferedBlockFile::Append(const uint8_t* data, size_t size) {
   return written == size && !file_.WriteError();
 }
 
-std::string BufferedBlockFile::FailureText() const { return toolsupport::WriteErrorText(file_.WriteErrorNumber()); }
+std::string BufferedBlockFile::FailureText() const {
+  return toolsupport::WriteErrorText(file_.WriteErrorNumber(), outputName_);
+}
 
 bool BufferedBlockFile::Read(uint8_t* destination, size_t count) {
   return file_.ReadRaw(destination, count) == count;

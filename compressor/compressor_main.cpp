@@ -175,7 +175,7 @@ Status RunPasses(CompressorRun& run) {
   GraphicsSourceInput input(*run.source);
   std::unique_ptr<GraphicsOutputFrames> frames;
   if (run.pictures) frames = std::make_unique<GraphicsOutputFrames>(*run.pictures);
-  BufferedBlockFile blockFile(run.blockFile);
+  BufferedBlockFile blockFile(run.blockFile, run.outputName);
   CountWhenMade trees(run.trees);
   KeptCodes kept(kKeptCodesBudget);
   toolsupport::WorkerPool workers(toolsupport::WorkerThreadCount());
@@ -208,13 +208,16 @@ Status RunPasses(CompressorRun& run) {
   // The records are read back from here on: a disk that filled up says so, not that they are
   // short.
   run.blockFile.Flush();
-  if (run.blockFile.WriteError()) return Status::Error(toolsupport::WriteErrorText(run.blockFile.WriteErrorNumber()));
+  if (run.blockFile.WriteError()) {
+    return Status::Error(toolsupport::WriteErrorText(run.blockFile.WriteErrorNumber(), run.outputName));
+  }
   run.blockFile.Seek(0);
   VideoWriterPorts writer;
   writer.input = &input;
   writer.blockFile = &blockFile;
   writer.kept = &kept;
   writer.output = &run.video;
+  writer.outputName = run.outputName;
   writer.sound = run.track.get();
   writer.progress = toolsupport::StatusProgress();
   writer.workers = &workers;
@@ -237,7 +240,7 @@ Status FinishOutputs(CompressorRun& run, uint64_t elapsed) {
     return {};
   }
   run.video.Close();
-  if (run.video.WriteError()) return Status::Error(toolsupport::WriteErrorText(run.video.WriteErrorNumber()));
+  if (run.video.WriteError()) return Status::Error(toolsupport::WriteErrorText(run.video.WriteErrorNumber(), run.outputName));
   const int64_t in = run.source->fileSize;
   const int64_t out = static_cast<int64_t>(toolsupport::GetFileLength(run.videoFile.Path()));
   const int64_t ratio = out > 0 ? in * 10 / out : 0;

@@ -244,7 +244,9 @@ toolsupport::Status WriteVideoFile(const EncoderSettings& settings, const FrameH
   BufferedFile& file = *ports.output;
   FileOutput output(file);
   vntfile::VideoFileLayout layout(output);
-  auto writeFailed = [&file, &fail] { return fail(toolsupport::WriteErrorText(file.WriteErrorNumber())); };
+  auto writeFailed = [&file, &fail, &ports] {
+    return fail(toolsupport::WriteErrorText(file.WriteErrorNumber(), ports.outputName));
+  };
   VideoFileHeader header = StartHeader(settings);
 
   // Placeholders, then the tree data padded so that the first frame starts on a 512 boundary.

@@ -6,6 +6,7 @@
 // the four trees, laid out by the one writer of the format (playback/writer/video_file_layout.h).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "compressor/block_records.h"
@@ -27,6 +28,7 @@ struct VideoWriterPorts {
   // records and full blocks are taken from it, and the input gives only the palettes.
   const KeptCodes* kept = nullptr;
   toolsupport::BufferedFile* output = nullptr;      // the new video file, empty
+  std::string outputName;                           // its name, for what a failed write says
   toolsupport::SoundTrackEncoder* sound = nullptr;  // sound track 0, or none
   toolsupport::Progress progress;                   // status lines; cancel tested after every fetch
   // Threads that code the frames' symbols; none: all of it on the calling thread. With more

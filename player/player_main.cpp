@@ -18,6 +18,7 @@
 #include "player/reporting_program.h"
 #include "player/self_play_area.h"
 #include "player/summary_text.h"
+#include "toolsupport/base/file_errors.h"
 #include "toolsupport/base/paths.h"
 #include "toolsupport/base/switches.h"
 #include "toolsupport/base/text_words.h"
@@ -162,16 +163,6 @@ struct OpenedVideo {
   int error = 0;     // why VantOpen failed
 };
 
-// Why a video could not be opened, from the errno of VantOpen.
-std::string OpenErrorReason(int error) {
-  switch (error) {
-    case 0: return {};
-    case EINVAL: return "it is not a .vnt video, or it is damaged or cut short";
-    case EOVERFLOW: return "the video is larger than can be played";
-    default: return std::strerror(error);
-  }
-}
-
 OpenedVideo OpenVideo(const std::string& name, const PlayerOptions& options) {
   OpenedVideo opened;
   if (!name.empty() && name[0] == ':') {
@@ -205,7 +196,7 @@ std::optional<VideoEnd> PlayOne(const std::string& name, PlayerRun& run, bool li
   if (opened.video == nullptr) {
     // A folder, a pipe or a device is named for what it is, anything else by the library's reason.
     std::string why = name[0] == ':' ? std::string() : platform::NotAFileReason(OpenName(name));
-    if (why.empty()) why = OpenErrorReason(opened.error);
+    if (why.empty()) why = toolsupport::VideoOpenReason(opened.error);
     ShowPlayerMessage(platform::DialogIcon::Error, "  Error opening file: " + (name[0] == ':' ? name : OpenName(name)) +
                                                        (why.empty() ? "." : " (" + why + ")."));
     return std::nullopt;

@@ -134,7 +134,7 @@ TEST(BufferedBlockFile, FramesWrittenByThePassReadBackFromTheStart) {
   const std::string name = scratch / "block_file_test.tmp";
   toolsupport::BufferedFile file(512);
   ASSERT_TRUE(file.Create(name.c_str()));
-  BufferedBlockFile blocks(file);
+  BufferedBlockFile blocks(file, name);
   std::vector<std::vector<uint32_t>> frames;
   for (int f = 0; f < 5; ++f) {
     std::vector<uint32_t> values(300);

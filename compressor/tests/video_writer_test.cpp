@@ -85,7 +85,7 @@ struct LibraryRun {
       ASSERT_TRUE(file.Create(path.c_str()));
       output = &file;
     }
-    BufferedBlockFile blocks(blockFile);
+    BufferedBlockFile blocks(blockFile, path);
     VideoTrees trees;
     auto keepErrors = [this](const toolsupport::Status& status) {
       for (const std::string& message : status.messages()) errors.push_back(message);
@@ -112,6 +112,7 @@ struct LibraryRun {
     writer.input = &input;
     writer.blockFile = &blocks;
     writer.output = output;
+    writer.outputName = path;
     writer.sound = track.get();
     if (keptCodesBudget > 0) writer.kept = &kept;
     passed = keepErrors(WriteVideoFile(settings, hints, trees, writer, &written));
@@ -370,7 +371,8 @@ TEST(VideoWriter, AFullDiskIsReportedNotTakenForSuccess) {
   LibraryRun run(folder / "unused.vnt", kW, kH, 3);
   run.Run(input, &full);
   EXPECT_FALSE(run.passed);
-  EXPECT_EQ(run.errors, std::vector<std::string>{kDiskFullMessage});
+  EXPECT_EQ(run.errors, std::vector<std::string>{"Error writing to disk - probably out of disk space: " + folder / "unused.vnt" +
+                                                 " (No space left on device)."});
 }
 
 }  // namespace

@@ -535,6 +535,13 @@ TEST_P(FaultInjection, FailsSayingWhyAndLeavesEveryFileAsItWas) {
   EXPECT_EQ(run.exitCode, killed ? -1 : signalled ? 1 : program.failureExit) << run.errors;
   const std::string said = Said(program, run);
   EXPECT_NE(said.find(says), std::string::npos) << "expected \"" << says << "\" in:\n" << said << "\n" << run.errors;
+  const bool diskFull = c.fault == Fault::kDiskFullAtOnce || c.fault == Fault::kDiskFullHalfway ||
+                        c.fault == Fault::kDiskFullHalfwayNamedTemporaries;
+  if (diskFull && program.tool) {
+    // A tool's full disk names the output it was writing.
+    const std::string namesOutput = std::string(says) + ": " + at.work + "/";
+    EXPECT_NE(said.find(namesOutput), std::string::npos) << "expected \"" << namesOutput << "\" in:\n" << said;
+  }
   std::map<std::string, std::string> after = Snapshot(at.work);
   if (signalled) {
     // An output that a stop signal may leave otherwise is held to that, and then left out.

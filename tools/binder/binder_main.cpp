@@ -17,6 +17,7 @@
 #include "platform/system/file_replacement.h"
 #include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
+#include "platform/system/input_files.h"
 #include "playback/vant.h"
 
 namespace binder {
@@ -47,10 +48,12 @@ using toolsupport::Status;
 Status Fail(const std::string& message) { return Status::Error(message); }
 
 // A name without extension gets the default one; an existing file keeps the name it was given
-// (programs here usually have no extension).
+// (programs here usually have no extension), and so does a name that is there but no file (a
+// pipe, a folder), so that its refusal says what it is.
 std::string NameWithExtension(const std::string& name, const char* extension, bool creating) {
   if (toolsupport::FindExtension(name) != std::string::npos) return name;
   if (creating) return platform::NameForCreating(name, extension);
+  if (!platform::NotAFileReason(name).empty()) return name;
   return platform::NameForOpeningAsGiven(name, extension);
 }
 
@@ -83,15 +86,16 @@ Status PlanVideos(BinderRun& run) {
   struct stat player {};
   if (stat(run.playerName.c_str(), &player) != 0 || !S_ISREG(player.st_mode) ||
       access(run.playerName.c_str(), R_OK) != 0) {
-    const std::string refused = toolsupport::NotAFileText("Error opening the input EXE file.", run.playerName);
-    return refused.empty() ? Fail("Error opening the input EXE file.") : Status::Error(refused);
+    return Fail(toolsupport::OpenErrorText("Error opening the input EXE file.", run.playerName));
   }
   int64_t offset = RoundUpToBlock(player.st_size);
   for (const std::string& name : run.videoNames) {
     VantVideo* video = VantOpen(name.c_str(), 0, 0);
     if (video == nullptr) {
-      const std::string refused = toolsupport::NotAFileText("Error opening file", name);
-      return Fail(refused.empty() ? "Error opening file: " + name + "." : refused);
+      const int error = errno;
+      std::string reason = platform::NotAFileReason(name);
+      if (reason.empty()) reason = toolsupport::VideoOpenReason(error);
+      return Fail(toolsupport::NamedErrorText(kOpenFileError, name, reason));
     }
     VantClose(video);
     run.offsets.push_back(offset);
@@ -113,7 +117,9 @@ Status WriteOutput(BinderRun& run) {
   if (error != 0 || !run.output.Create(run.outputFile.Path().c_str())) {
     return Fail(toolsupport::FileErrorText("Error creating the output file.", run.outputName, error ? error : errno));
   }
-  if (auto copied = AppendPadded(run.output, run.playerName, toolsupport::StatusProgress()); !copied.ok()) return copied.status();
+  if (auto copied = AppendPadded(run.output, run.playerName, toolsupport::StatusProgress(), run.outputName); !copied.ok()) {
+    return copied.status();
+  }
   const int64_t end = run.output.Size();
   // The whole area is written: a player that was bound before keeps nothing of its old text.
   std::string area = run.storedText;
@@ -124,15 +130,16 @@ Status WriteOutput(BinderRun& run) {
   for (size_t i = 0; i < run.videoNames.size(); ++i) {
     // A video that changed since it was measured would put the later ones off their offsets.
     if (run.output.Size() != run.offsets[i]) {
-      return Fail("Error opening file: " + run.videoNames[i] + ".");
+      return Fail(toolsupport::NamedErrorText(kOpenFileError, run.videoNames[i], "it changed during the run"));
     }
-    if (auto copied = AppendPadded(run.output, run.videoNames[i], toolsupport::StatusProgress()); !copied.ok()) {
+    if (auto copied = AppendPadded(run.output, run.videoNames[i], toolsupport::StatusProgress(), run.outputName);
+        !copied.ok()) {
       return copied.status();
     }
   }
   const int64_t size = run.output.Size();
   run.output.Close();
-  if (run.output.WriteError()) return Fail(toolsupport::WriteErrorText(run.output.WriteErrorNumber()));
+  if (run.output.WriteError()) return Fail(toolsupport::WriteErrorText(run.output.WriteErrorNumber(), run.outputName));
   // Runnable like the player it was copied from.
   struct stat player {};
   if (stat(run.playerName.c_str(), &player) == 0) run.outputFile.SetMode(player.st_mode & 07777);

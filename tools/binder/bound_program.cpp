@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "platform/system/input_files.h"
+#include "toolsupport/base/file_errors.h"
 #include "toolsupport/base/text_words.h"
 #include "toolsupport/ui/tool_run.h"
 
@@ -97,9 +99,9 @@ std::string StoredText(const std::vector<int64_t>& offsets, const std::string& p
 }
 
 toolsupport::Result<int64_t> AppendPadded(toolsupport::BufferedFile& output, const std::string& fileName,
-                                          const toolsupport::Progress& progress) {
+                                          const toolsupport::Progress& progress, const std::string& outputName) {
   ReadOnlyFile file(fileName);
-  if (!file.IsOpen()) return Status::Error("Error opening file: " + fileName + ".");
+  if (!file.IsOpen()) return Status::Error(toolsupport::OpenErrorText(kOpenFileError, fileName));
   const int64_t size = file.Size();
   auto piece = std::make_unique<char[]>(kWindow);
   int64_t copied = 0;
@@ -109,16 +111,16 @@ toolsupport::Result<int64_t> AppendPadded(toolsupport::BufferedFile& output, con
       return Status::Stopped();
     }
     const int64_t got = file.ReadAt(piece.get(), kWindow, copied);
-    if (got < 0) return Status::Error("Error opening file: " + fileName + ".");
+    if (got < 0) return Status::Error(toolsupport::NamedErrorText(kOpenFileError, fileName, std::strerror(errno)));
     if (got == 0) break;
     output.WriteRaw(piece.get(), static_cast<size_t>(got));
-    if (output.WriteError()) return Status::Error(toolsupport::WriteErrorText(output.WriteErrorNumber()));
+    if (output.WriteError()) return Status::Error(toolsupport::WriteErrorText(output.WriteErrorNumber(), outputName));
     copied += got;
   }
   const int64_t end = output.Size();
   std::memset(piece.get(), 0, kWindow);
   output.WriteRaw(piece.get(), static_cast<size_t>(RoundUpToBlock(end) - end));
-  if (output.WriteError()) return Status::Error(toolsupport::WriteErrorText(output.WriteErrorNumber()));
+  if (output.WriteError()) return Status::Error(toolsupport::WriteErrorText(output.WriteErrorNumber(), outputName));
   return copied;
 }
 

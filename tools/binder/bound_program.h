@@ -27,9 +27,12 @@ int64_t FindSelfPlayArea(const std::string& fileName, const char* endMarker, con
 // " :offset" for every video, a blank and the player switches, trimmed.
 std::string StoredText(const std::vector<int64_t>& offsets, const std::string& playerSwitches);
 
+// What an input that cannot be read says, with its name and the reason after it.
+inline constexpr const char* kOpenFileError = "Error opening file.";
+
 // Copies the file to the end of the output, then zero bytes up to a multiple of 512. Returns the
-// bytes copied; or a stop, or the error that ended the copy.
+// bytes copied; or a stop, or the error that ended the copy (a failed write names `outputName`).
 toolsupport::Result<int64_t> AppendPadded(toolsupport::BufferedFile& output, const std::string& fileName,
-                                          const toolsupport::Progress& progress);
+                                          const toolsupport::Progress& progress, const std::string& outputName);
 
 }  // namespace binder

@@ -39,7 +39,7 @@ int64_t FramePeriodSwitch(int32_t value) {
 
 MixResult MixSoundFrames(BufferedFile& input, BufferedFile& output, MixTables& tables, uint32_t track,
                          uint32_t period, toolsupport::SoundTrackEncoder& encoder,
-                         const toolsupport::Progress& progress) {
+                         const toolsupport::Progress& progress, const std::string& outputName) {
   const uint64_t bytesPerSecond = encoder.format.BytesPerSecond();
   const uint8_t trackBit = vntfile::TypeAudio(track);
   const size_t frames = tables.sizes.size();
@@ -96,7 +96,9 @@ MixResult MixSoundFrames(BufferedFile& input, BufferedFile& output, MixTables& t
       }
     }
     output.WriteRaw(frame.data() + pos, size - pos);
-    if (output.WriteError()) return Failed(toolsupport::Status::Error(toolsupport::WriteErrorText(output.WriteErrorNumber())));
+    if (output.WriteError()) {
+      return Failed(toolsupport::Status::Error(toolsupport::WriteErrorText(output.WriteErrorNumber(), outputName)));
+    }
     if (outSize > UINT32_MAX) return Failed(kDamagedMessage);
     tables.sizes[i] = static_cast<uint32_t>(outSize);
     tables.types[i] = type;

@@ -3,6 +3,7 @@
 // and its video data byte for byte, while the chunk of one track is made anew by the track
 // encoder.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "toolsupport/io/buffered_file.h"
@@ -26,9 +27,11 @@ struct MixResult {
 };
 
 // Copies the frames from `input` (positioned at the first frame) to `output`, replacing the
-// chunks of `track` (0 to 6). `period` is the frame period in 1/100000 s.
+// chunks of `track` (0 to 6). `period` is the frame period in 1/100000 s; `outputName` is what
+// a failed write names.
 MixResult MixSoundFrames(toolsupport::BufferedFile& input, toolsupport::BufferedFile& output,
                          MixTables& tables, uint32_t track, uint32_t period,
-                         toolsupport::SoundTrackEncoder& encoder, const toolsupport::Progress& progress);
+                         toolsupport::SoundTrackEncoder& encoder, const toolsupport::Progress& progress,
+                         const std::string& outputName);
 
 }  // namespace mixer

@@ -21,6 +21,7 @@
 #include "toolsupport/base/text_words.h"
 #include "platform/system/file_replacement.h"
 #include "platform/system/file_set.h"
+#include "platform/system/input_files.h"
 #include "toolsupport/ui/output_consent.h"
 #include "toolsupport/ui/tool_run.h"
 #include "playback/video_file_format.h"
@@ -49,6 +50,7 @@ constexpr char kUsage[] =
     "/O  - Automatically overwrite the output file.\n"
     "/#  - Close the status window at once when the work is done.";
 constexpr char kNotVideoMessage[] = "Input file isn't a Vantrel file.";
+constexpr char kSoundOpenError[] = "Error opening the sound file.";
 constexpr uint32_t kCopyPiece = 32768;
 
 struct MixerRun {
@@ -105,10 +107,7 @@ Status ReadCommand(std::string text, MixerRun& run) {
 // The header and both tables of the input; sizes are checked against the file before use.
 Status ReadInput(MixerRun& run) {
   if (!run.input.Open(run.inputName.c_str())) {
-    if (std::string refused = toolsupport::NotAFileText("Error opening the input Vantrel file.", run.inputName); !refused.empty()) {
-      return Status::Error(refused);
-    }
-    return Fail("Error opening the input Vantrel file.");
+    return Status::Error(toolsupport::OpenErrorText("Error opening the input Vantrel file.", run.inputName));
   }
   uint8_t bytes[vntfile::kHeaderSize];
   if (run.input.Read(bytes, sizeof bytes) != sizeof bytes) return Fail(kNotVideoMessage);
@@ -151,13 +150,14 @@ Status OpenSound(MixerRun& run, int64_t period) {
   // A list may come from a pipe; every other sound input is a file to seek in.
   std::error_code unknown;
   if (!platform::HasExtension(run.soundName, ".lst") || std::filesystem::is_directory(run.soundName, unknown)) {
-    if (std::string refused = toolsupport::NotAFileText("Error opening the sound file.", run.soundName); !refused.empty()) {
-      return Status::Error(refused);
+    if (std::string notAFile = platform::NotAFileReason(run.soundName); !notAFile.empty()) {
+      return Status::Error(toolsupport::NamedErrorText(kSoundOpenError, run.soundName, notAFile));
     }
   }
   bool soundFound = false;
+  std::string reason;
   toolsupport::Result<std::unique_ptr<toolsupport::SoundSource>> opened =
-      toolsupport::OpenSoundInput(quietWhileOpening, run.sound, run.soundName, &soundFound);
+      toolsupport::OpenSoundInput(quietWhileOpening, run.sound, run.soundName, &soundFound, &reason);
   *opening = false;
   if (toolsupport::StatusCancelled()) return Status::Stopped();
   // Sound that is there but cannot be taken (cut short, of a format that cannot be made) says why.
@@ -176,12 +176,12 @@ Status OpenSound(MixerRun& run, int64_t period) {
     options.loss_level = run.sound.lossLevel;
     run.encoder = toolsupport::OpenSoundTrack(std::move(source), options, &run.output);
   }
-  if (!run.encoder) return Fail("Error opening the sound file.");
+  if (!run.encoder) return Status::Error(toolsupport::NamedErrorText(kSoundOpenError, run.soundName, reason));
   return {};
 }
 
-Status WriteStatus(const BufferedFile& file) {
-  return file.WriteError() ? Status::Error(toolsupport::WriteErrorText(file.WriteErrorNumber())) : Status();
+Status WriteStatus(const BufferedFile& file, const std::string& name) {
+  return file.WriteError() ? Status::Error(toolsupport::WriteErrorText(file.WriteErrorNumber(), name)) : Status();
 }
 
 Status WriteHeaderAndTables(MixerRun& run) {
@@ -190,7 +190,7 @@ Status WriteHeaderAndTables(MixerRun& run) {
   run.output.WriteRaw(bytes, sizeof bytes);
   for (uint32_t size : run.tables.sizes) run.output.PutLong(size);
   run.output.WriteRaw(run.tables.types.data(), run.tables.types.size());
-  return WriteStatus(run.output);
+  return WriteStatus(run.output, run.outputName);
 }
 
 Status CopyTreeData(MixerRun& run) {
@@ -201,7 +201,7 @@ Status CopyTreeData(MixerRun& run) {
     run.output.WriteRaw(piece.data(), count);
     left -= count;
   }
-  return WriteStatus(run.output);
+  return WriteStatus(run.output, run.outputName);
 }
 
 Status Mix(const std::string& commandText, MixerRun& run) {
@@ -229,7 +229,7 @@ Status Mix(const std::string& commandText, MixerRun& run) {
   if (Status copied = CopyTreeData(run); !copied.ok()) return copied;
   const MixResult mixed = MixSoundFrames(run.input, run.output, run.tables, track,
                                          static_cast<uint32_t>(std::min<int64_t>(period, UINT32_MAX)),
-                                         *run.encoder, toolsupport::StatusProgress());
+                                         *run.encoder, toolsupport::StatusProgress(), run.outputName);
   if (!mixed.status.ok()) return mixed.status;
   if (toolsupport::StatusCancelled()) return Status::Stopped();
 
@@ -237,7 +237,7 @@ Status Mix(const std::string& commandText, MixerRun& run) {
   run.output.Seek(0);
   if (Status written = WriteHeaderAndTables(run); !written.ok()) return written;
   run.output.Close();
-  if (Status written = WriteStatus(run.output); !written.ok()) return written;
+  if (Status written = WriteStatus(run.output, run.outputName); !written.ok()) return written;
 
   const uint64_t sound = run.encoder->total_sound_bytes;
   const uint64_t chunks = run.encoder->total_chunk_bytes;

@@ -134,8 +134,8 @@ Status Extract(std::string text, ExtractorRun& run, std::string& report) {
   if (run.output < 0) {
     return Status::Error(toolsupport::FileErrorText("Error creating the output file.", outputName, error ? error : errno));
   }
-  const auto writeFailed = [] {
-    return errno == EINTR ? Status::Stopped() : Status::Error(toolsupport::WriteErrorText(errno));
+  const auto writeFailed = [&outputName] {
+    return errno == EINTR ? Status::Stopped() : Status::Error(toolsupport::WriteErrorText(errno, outputName));
   };
 
   const toolsupport::PcmFormat format = source.output;

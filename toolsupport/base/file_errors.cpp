@@ -24,9 +24,41 @@ std::string NotAFileText(const std::string& message, const std::string& name) {
   return text + " " + name + ": " + reason + ".";
 }
 
-std::string WriteErrorText(int error) {
-  if (error == 0 || error == ENOSPC || error == EDQUOT) return kWriteErrorMessage;
-  return std::string("Error writing to disk: ") + std::strerror(error) + ".";
+std::string NamedErrorText(const std::string& message, const std::string& name, const std::string& reason) {
+  std::string text = message;
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  text += ": " + name;
+  if (!reason.empty()) text += " (" + reason + ")";
+  return text + ".";
+}
+
+std::string OpenErrorText(const std::string& message, const std::string& name) {
+  return NamedErrorText(message, name, platform::OpenFailureReason(name));
+}
+
+std::string CannotOpenReason(const std::vector<std::string>& paths) {
+  const std::string missing = std::strerror(ENOENT);
+  std::string reason;
+  for (const std::string& path : paths) {
+    std::string why = platform::OpenFailureReason(path);
+    if (why.empty()) return {};
+    if (reason.empty() || reason == missing) reason = std::move(why);
+  }
+  return reason;
+}
+
+std::string VideoOpenReason(int error) {
+  switch (error) {
+    case 0: return {};
+    case EINVAL: return "it is not a .vnt video, or it is damaged or cut short";
+    case EOVERFLOW: return "the video is larger than can be played";
+    default: return std::strerror(error);
+  }
+}
+
+std::string WriteErrorText(int error, const std::string& name) {
+  const bool full = error == 0 || error == ENOSPC || error == EDQUOT;
+  return NamedErrorText(full ? kWriteErrorMessage : "Error writing to disk.", name, error ? std::strerror(error) : "");
 }
 
 }  // namespace toolsupport

@@ -1,6 +1,7 @@
 #pragma once
 // The tools' messages about their files: each names the file and the system's reason.
 #include <string>
+#include <vector>
 
 inline constexpr const char* kSameFileMessage = "Output filename must be different than the input filename.";
 inline constexpr const char* kWriteErrorMessage = "Error writing to disk - probably out of disk space.";
@@ -16,8 +17,25 @@ std::string FileErrorText(const std::string& message, const std::string& name, i
 // file, and for a name that cannot be looked at.
 std::string NotAFileText(const std::string& message, const std::string& name);
 
-// What a write that failed with `error` says: a full disk (or a reason not known, 0) in the
-// tools' usual words, anything else with the system's text.
-std::string WriteErrorText(int error);
+// A message such as "Error opening the input file." with the file's name and why it failed:
+// "Error opening the input file: in.wav (No such file or directory)."; without a reason, the
+// name alone.
+std::string NamedErrorText(const std::string& message, const std::string& name, const std::string& reason);
+
+// The same with the system's reason why `name` cannot be opened and read as a file
+// (platform::OpenFailureReason); the name alone when it opens.
+std::string OpenErrorText(const std::string& message, const std::string& name);
+
+// Why none of `paths` (the names a reader tries for one input) opens for reading: the system's
+// reason (a missing file only when no other reason is found); empty when one of them opens.
+std::string CannotOpenReason(const std::vector<std::string>& paths);
+
+// Why a video could not be opened, from the errno that VantOpen sets; empty for 0.
+std::string VideoOpenReason(int error);
+
+// What a write to the output `name` that failed with `error` says: a full disk (or a reason not
+// known, 0) in the tools' usual words, anything else with "Error writing to disk"; the output's
+// name and the system's text follow.
+std::string WriteErrorText(int error, const std::string& name);
 
 }  // namespace toolsupport

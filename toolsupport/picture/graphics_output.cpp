@@ -125,7 +125,7 @@ void WriteSeriesFrame(GraphicsOutput& out, const uint8_t* palette, const uint8_t
   errno = 0;
   if (platform::SaveImage(out.format->format, file.Path(), image, out.format->saveOption) != platform::ImageStatus::Ok) {
     out.error = true;
-    out.errorText = toolsupport::WriteErrorText(errno);
+    out.errorText = toolsupport::WriteErrorText(errno, fileName);
     return;
   }
   out.totalSize += static_cast<int64_t>(GetFileLength(file.Path()));
@@ -224,7 +224,7 @@ void WriteGraphicsFrame(GraphicsOutput& out, const uint8_t* palette, const uint8
   }
   if (!WriteFlicFrame(out.flic, palette, frame)) {
     out.error = true;
-    out.errorText = toolsupport::WriteErrorText(out.flic.file.WriteErrorNumber());
+    out.errorText = toolsupport::WriteErrorText(out.flic.file.WriteErrorNumber(), out.name);
   }
 }
 
@@ -233,7 +233,7 @@ bool FinishGraphicsOutput(GraphicsOutput& out, std::string* error) {
     out.totalSize = CloseFlic(out.flic);
     if (out.flic.error) {
       out.totalSize = -1;
-      out.errorText = toolsupport::WriteErrorText(out.flic.file.WriteErrorNumber());
+      out.errorText = toolsupport::WriteErrorText(out.flic.file.WriteErrorNumber(), out.name);
     }
     FlicWriterFree(out.flic);
   }

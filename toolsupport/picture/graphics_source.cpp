@@ -54,26 +54,11 @@ std::vector<std::string> NamesOpenersTry(const std::string& name) {
   return names;
 }
 
-// The system's text for why none of those names opens for reading (a missing file only when no
-// other reason is found); empty when one opens.
-std::string CannotOpenReason(const std::string& name) {
-  int error = 0;
-  for (const std::string& path : NamesOpenersTry(name)) {
-    const int fd = platform::OpenRegularFile(path);
-    if (fd >= 0) {
-      close(fd);
-      return {};
-    }
-    if (error == 0 || error == ENOENT) error = errno;
-  }
-  return std::strerror(error);
-}
-
 // "Error opening: <name> (<reason>)." for an input that no opener took: the system's reason when
 // the file cannot be read, else the reason of the reader that knew its kind.
 std::string OpenFailureText(const std::string& name, const InputDescription& description) {
   if (!description.refusal.empty()) return description.refusal;
-  std::string reason = CannotOpenReason(name);
+  std::string reason = CannotOpenReason(NamesOpenersTry(name));
   if (reason.empty()) reason = description.reason.empty() ? "no reader knows this kind of file" : description.reason;
   return "Error opening: " + name + " (" + reason + ").";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/system/little_endian.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 constexpr int kMaxListDepth = 4;
 constexpr uint32_t kWaveFormatExtensible = 0xFFFE;
+constexpr uint32_t kPcmTag = 1;
+constexpr uint32_t kFloatTag = 3;
+constexpr const char* kHeaderCut = "its header is cut short";
+constexpr const char* kFormatDamaged = "its format header is damaged";
 
 // The data size that writers which cannot seek back leave: the data runs to the end of the file.
 constexpr uint64_t kUpToTheEnd = 0xFFFFFFFF;
@@ -84,35 +89,55 @@ struct AviWalk {
 
 }  // namespace
 
-bool ReadPcmFormat(const RiffFile& file, const RiffChunk& chunk, PcmFormat& format) {
+bool ReadPcmFormat(const RiffFile& file, const RiffChunk& chunk, PcmFormat& format, std::string* why) {
   uint8_t f[40];
-  if (chunk.size < 16 || !file.ReadAt(chunk.data, f, 16)) return false;
-  const uint32_t tag = platform::LoadLE16(f);
-  if (tag == kWaveFormatExtensible) {
-    // The extensible form names its sample format by a GUID after the plain fields: PCM's is
-    // the PCM tag followed by the fixed part that every such format GUID shares.
-    static const uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
-                                              0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-    if (chunk.size < sizeof f || !file.ReadAt(chunk.data, f, sizeof f)) return false;
-    if (platform::LoadLE16(f + 16) < 22 || std::memcmp(f + 24, kPcmSubFormat, 16) != 0) return false;
-  } else if (tag != 1) {
+  const auto refuse = [&](const std::string& reason) {
+    if (why) *why = reason;
     return false;
+  };
+  const auto tooShort = [&] { return refuse(chunk.size < chunk.declared ? kHeaderCut : kFormatDamaged); };
+  if (chunk.size < 16 || !file.ReadAt(chunk.data, f, 16)) return tooShort();
+  const uint32_t bits = platform::LoadLE16(f + 14);
+  uint32_t sampleTag = platform::LoadLE16(f);
+  if (sampleTag == kWaveFormatExtensible) {
+    // The extensible form names its sample format by a GUID after the plain fields: the plain
+    // form's tag followed by the fixed part that every such format GUID shares.
+    static const uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                               0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    if (chunk.size < sizeof f || !file.ReadAt(chunk.data, f, sizeof f)) return tooShort();
+    if (platform::LoadLE16(f + 16) < 22) return refuse(kFormatDamaged);
+    sampleTag = std::memcmp(f + 26, kSubFormatTail, sizeof kSubFormatTail) == 0 ? platform::LoadLE16(f + 24) : 0;
   }
+  if (sampleTag == kFloatTag) return refuse(std::to_string(bits) + "-bit float samples cannot be read");
+  if (sampleTag != kPcmTag) return refuse("its samples are not PCM: only PCM samples can be read");
   format.channels = platform::LoadLE16(f + 2);
   format.rate = platform::LoadLE32(f + 4);
-  format.bits = platform::LoadLE16(f + 14);
-  return format.Valid();
+  format.bits = bits;
+  if (format.channels != 1 && format.channels != 2) {
+    return refuse(std::to_string(format.channels) + " channels: only mono and stereo can be read");
+  }
+  if (format.bits != 8 && format.bits != 16) {
+    return refuse(std::to_string(format.bits) + "-bit samples: only 8-bit and 16-bit samples can be read");
+  }
+  if (format.rate == 0) return refuse("its sample rate is 0");
+  return true;
 }
 
-bool ReadWavSound(const RiffFile& file, FileSound& sound) {
-  if (!file.IsForm("WAVE")) return false;
+bool ReadWavSound(const RiffFile& file, FileSound& sound, std::string* why) {
+  const auto refuse = [&](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (!file.IsForm("WAVE")) return refuse("it is not a WAV file");
   bool haveFormat = false, haveData = false;
   FileSegment data;
   RiffChunkWalker walker(file, file.bodyStart(), file.bodyEnd());
   RiffChunk chunk;
+  uint64_t end = file.bodyStart();  // where the chunks seen claim to end
   while (!(haveFormat && haveData) && walker.Next(chunk)) {
+    end = chunk.data + chunk.declared + (chunk.declared & 1);
     if (chunk.Is("fmt ") && !haveFormat) {
-      if (!ReadPcmFormat(file, chunk, sound.format)) return false;
+      if (!ReadPcmFormat(file, chunk, sound.format, why)) return false;
       haveFormat = true;
     } else if (chunk.Is("data") && !haveData) {
       data = {chunk.data, chunk.size};  // already cut to the end of the file
@@ -121,7 +146,11 @@ bool ReadWavSound(const RiffFile& file, FileSound& sound) {
       haveData = true;
     }
   }
-  if (!haveFormat || !haveData) return false;
+  if (!haveFormat || !haveData) {
+    // The walk ended inside a chunk or a chunk's header: the rest was cut off.
+    if (end != file.size()) return refuse(kHeaderCut);
+    return refuse(haveFormat ? "it holds no sound data" : "it has no format header");
+  }
   data.size = WholeFrames(data.size, sound.format);
   sound.segments.assign(1, data);
   sound.bytes = data.size;

@@ -2,6 +2,7 @@
 // Where the sound of a WAV file or of an AVI file's sound stream lies: its PCM format and the
 // pieces of the file that hold its bytes.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "toolsupport/sound/pcm_source.h"
@@ -24,14 +25,16 @@ struct FileSound {
 };
 
 // The format of a PCM "fmt " chunk: tag 1, 1 or 2 channels, 8 or 16 bits, a rate above 0.
-// False for anything else.
-bool ReadPcmFormat(const RiffFile& file, const RiffChunk& chunk, PcmFormat& format);
+// False for anything else, and then `why`, when given, tells which limit the format passed
+// ("6 channels: only mono and stereo can be read").
+bool ReadPcmFormat(const RiffFile& file, const RiffChunk& chunk, PcmFormat& format, std::string* why = nullptr);
 
 // A RIFF "WAVE" file with a PCM "fmt " chunk and a "data" chunk. A "data" chunk that claims
 // more than the file holds is cut to the file and marked cut, unless it claims the largest size
 // (0xFFFFFFFF), which streaming writers leave for "up to the end". False when the file is no such
-// WAV file.
-bool ReadWavSound(const RiffFile& file, FileSound& sound);
+// WAV file, and then `why`, when given, says what it lacks, in words that complete
+// "Error opening ...: NAME (...)".
+bool ReadWavSound(const RiffFile& file, FileSound& sound, std::string* why = nullptr);
 
 enum class AviSoundResult {
   kFound,

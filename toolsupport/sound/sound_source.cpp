@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/system/mul_div.h"
 #include "toolsupport/base/paths.h"
 #include "platform/system/file_names.h"
+#include "platform/system/input_files.h"
 #include "toolsupport/base/file_errors.h"
 #include "toolsupport/sound/video_sound_stream.h"
 
@@ -15,6 +17,10 @@ namespace {
 
 // Lists that name lists are followed only this deep, so a list naming itself ends.
 constexpr int kMaxListDepth = 8;
+
+constexpr char kOpenError[] = "Error opening the input file.";
+constexpr char kNoFilesInList[] = "No files in the wave list file.";
+constexpr char kNoFilesReason[] = "no files in the wave list file";
 
 using platform::MulDiv;
 
@@ -70,21 +76,41 @@ PcmFormat RawFormat(const SoundSwitches& s) {
   return format;
 }
 
-// A sound input that ends before the sound it announces is an error, whatever reads it.
+// A sound input that cannot be read to the end of the sound it announces is an error, whatever
+// reads it.
+std::string ReadErrorText(const std::string& fileName, const std::string& reason) {
+  return "Error reading " + fileName + ": " + reason + ".";
+}
+
 std::string EndsEarlyText(const std::string& fileName, uint64_t held, uint64_t announced) {
-  return "Error reading " + fileName + ": the sound ends after " + std::to_string(held) + " of its " +
-         std::to_string(announced) + " bytes.";
+  return ReadErrorText(fileName, "the sound ends after " + std::to_string(held) + " of its " +
+                                     std::to_string(announced) + " bytes");
+}
+
+// Why a file that opens is none of the recordings read here, when no reader knew its kind.
+std::string UnknownKindReason(const std::string& path, const RiffFile& file) {
+  if (file.opened() && file.size() == 0) return "the file is empty";
+  if (file.IsForm("AVI ")) return "it holds no such sound stream";
+  if (platform::HasExtension(path, ".wav")) return "it is not a WAV file";
+  if (platform::HasExtension(path, ".avi")) return "it is not an AVI file";
+  if (platform::HasExtension(path, ".vnt")) return VideoOpenReason(EINVAL);
+  return "it is not a WAV, AVI or .vnt file";
 }
 
 }  // namespace
 
 SoundSource::~SoundSource() = default;
 
-bool SoundSource::Refuse(const char* text) {
+bool SoundSource::Refuse(const std::string& text, const std::string& reason) {
   // A list entry that failed while the list was being read tells its own reason first.
   refused_ = readStatus_;
   refused_.Then(text);
+  reason_ = reason;
   return false;
+}
+
+bool SoundSource::RefuseInput(const std::string& reason) {
+  return Refuse(NamedErrorText(kOpenError, name, reason), reason);
 }
 
 bool SoundSource::RefuseCut(const std::string& fileName, uint64_t held, uint64_t announced) {
@@ -101,15 +127,15 @@ bool SoundSource::RefuseCutEntry(const Status& why) {
 
 Result<std::unique_ptr<SoundSource>> SoundSource::Open(const Progress& progress, const SoundSwitches& switches,
                                                        const std::string& name, int depth, bool* soundFound,
-                                                       bool* cut) {
+                                                       bool* cut, std::string* reason) {
   auto source = std::unique_ptr<SoundSource>(new SoundSource);
   source->progress_ = progress;
   source->name = name;
   source->depth_ = depth;
   bool opened;
-  const std::string refused = platform::HasExtension(name, ".lst") ? std::string() : NotAFileText("Error opening the input file.", name);
-  if (!refused.empty()) {
-    opened = source->Refuse(refused.c_str());
+  const std::string notAFile = platform::HasExtension(name, ".lst") ? std::string() : platform::NotAFileReason(name);
+  if (!notAFile.empty()) {
+    opened = source->RefuseInput(notAFile);
   } else if (platform::HasExtension(name, ".lst")) {
     opened = source->OpenList(switches);
   } else if (switches.IsRaw()) {
@@ -120,15 +146,16 @@ Result<std::unique_ptr<SoundSource>> SoundSource::Open(const Progress& progress,
   opened = opened && source->Finish(switches);
   if (soundFound != nullptr && source->soundFound_) *soundFound = true;
   if (cut != nullptr) *cut = source->cut_;
+  if (reason != nullptr) *reason = source->reason_;
   if (!opened) return source->refused_;
   return source;
 }
 
 bool SoundSource::OpenList(const SoundSwitches& switches) {
-  if (depth_ >= kMaxListDepth) return Refuse("Wave lists are nested too deeply.");
+  if (depth_ >= kMaxListDepth) return Refuse("Wave lists are nested too deeply.", "wave lists are nested too deeply");
   ListWalker walker;
   if (int error = 0; !walker.OpenListFile(name, &error)) {
-    if (error != EINTR) return Refuse(FileErrorText("Error opening the input file.", name, error).c_str());
+    if (error != EINTR) return RefuseInput(std::strerror(error));
     refused_ = Status::Stopped();  // a stop signal while the list's pipe was waited for
     return false;
   }
@@ -149,7 +176,7 @@ bool SoundSource::OpenList(const SoundSwitches& switches) {
     if (!opened.ok()) return RefuseCutEntry(opened.status());
     if ((first = opened.Take())) break;
   }
-  if (!first) return Refuse("No files in the wave list file.");
+  if (!first) return Refuse(kNoFilesInList, kNoFilesReason);
   source = output = first->output;
   entrySwitches_.rate = static_cast<int32_t>(output.rate);
   entrySwitches_.channels = static_cast<int32_t>(output.channels);
@@ -164,7 +191,7 @@ bool SoundSource::OpenList(const SoundSwitches& switches) {
     readFiles.Add(opened->readFiles);
     total += opened->size;
   }
-  if (entries_.empty()) return Refuse("No files in the wave list file.");
+  if (entries_.empty()) return Refuse(kNoFilesInList, kNoFilesReason);
   const Cut cut = CutOf(switches, false, 0, output, total);
   listSkip_ = cut.skip;
   size = cut.length;
@@ -185,10 +212,13 @@ Result<std::unique_ptr<SoundSource>> SoundSource::OpenEntryOrSkip(const ListEntr
   bool cut = false;
   Result<std::unique_ptr<SoundSource>> opened = Open(progress_, s, entry.name, depth_ + 1, soundFound, &cut);
   if (opened.ok() || cut) return opened;
-  // The list is walked more than once while it is opened: each entry's reason shows once.
+  // The list is walked more than once while it is opened: each entry's reason shows once, and
+  // names the entry (a reason that does not is put after its name).
   if (reported_.insert(entry.name).second) {
-    for (const std::string& reason : opened.status().messages()) {
-      progress_.Show(ProgressKind::StatusNow, entry.name + ": " + reason + " - skipped.");
+    for (std::string reason : opened.status().messages()) {
+      if (!reason.empty() && reason.back() == '.') reason.pop_back();
+      if (reason.find(entry.name) == std::string::npos) reason = entry.name + ": " + reason;
+      progress_.Show(ProgressKind::StatusNow, reason + " - skipped.");
     }
   }
   return std::unique_ptr<SoundSource>();
@@ -197,7 +227,9 @@ Result<std::unique_ptr<SoundSource>> SoundSource::OpenEntryOrSkip(const ListEntr
 bool SoundSource::OpenRawFile(const SoundSwitches& switches) {
   auto file = std::make_unique<InputFile>();
   readFiles.Add(WithDefaultExtension(name, ".wav"));
-  if (!file->Open(WithDefaultExtension(name, ".wav"))) return Refuse("Error opening the input file.");
+  if (!file->Open(WithDefaultExtension(name, ".wav"))) {
+    return RefuseInput(platform::OpenFailureReason(WithDefaultExtension(name, ".wav")));
+  }
   soundFound_ = true;  // every byte of a raw file is sound
   source = RawFormat(switches);
   if (source.rate == 0 || source.rate > 0xFFFFFF) {
@@ -219,14 +251,17 @@ bool SoundSource::OpenRecording(const SoundSwitches& switches) {
   FileSound sound;
   bool video = false;
   // Whichever of the names opens is read.
-  for (const char* extension : {".wav", ".vnt", ".avi"}) readFiles.Add(WithDefaultExtension(name, extension));
-  if (riff->Open(WithDefaultExtension(name, ".wav")) && riff->IsForm("WAVE")) soundFound_ = true;
-  if (soundFound_ && ReadWavSound(*riff, sound)) {
+  const std::string wavName = WithDefaultExtension(name, ".wav"), videoName = WithDefaultExtension(name, ".vnt"),
+                    aviName = WithDefaultExtension(name, ".avi");
+  for (const std::string& path : {wavName, videoName, aviName}) readFiles.Add(path);
+  std::string wavRefusal;  // why a WAV file's sound cannot be read
+  if (riff->Open(wavName) && riff->IsForm("WAVE")) soundFound_ = true;
+  if (soundFound_ && ReadWavSound(*riff, sound, &wavRefusal)) {
     kind = SoundKind::kFile;
-    if (sound.cut) return RefuseCut(WithDefaultExtension(name, ".wav"), sound.bytes, sound.announced);
+    if (sound.cut) return RefuseCut(wavName, sound.bytes, sound.announced);
   } else {
     std::unique_ptr<VideoSoundStream> track;
-    switch (VideoSoundStream::Open(WithDefaultExtension(name, ".vnt"), switches.track, track)) {
+    switch (VideoSoundStream::Open(videoName, switches.track, track)) {
       case VideoSoundStream::Result::kFound: {
         soundFound_ = true;
         const Cut cut = CutOf(switches, true, track->framePeriod(), track->format(), track->Size());
@@ -237,21 +272,30 @@ bool SoundSource::OpenRecording(const SoundSwitches& switches) {
         return true;
       }
       case VideoSoundStream::Result::kNoSoundInTrack:
-        return Refuse("No sound found in the specified Vantrel track.");
+        return Refuse(NamedErrorText("No sound found in the specified Vantrel track.", name, ""),
+                      "the track asked for holds no sound");
       case VideoSoundStream::Result::kNoSound:
-        return Refuse("No sound found in the Vantrel file.");
+        return Refuse(NamedErrorText("No sound found in the Vantrel file.", name, ""), "it holds no sound");
       case VideoSoundStream::Result::kNotVideo:
         break;
     }
+    // No reader took it: a WAV file says why its sound cannot be read, any other file why it
+    // cannot be opened or what it is not.
+    const auto notTaken = [&](const std::string& reason) {
+      return RefuseInput(wavRefusal.empty() ? reason : wavRefusal);
+    };
     riff = std::make_unique<RiffFile>();
-    if (!riff->Open(WithDefaultExtension(name, ".avi"))) return Refuse("Error opening the input file.");
+    if (!riff->Open(aviName)) {
+      const std::string unreadable = CannotOpenReason({wavName, videoName, aviName});
+      return notTaken(unreadable.empty() ? UnknownKindReason(aviName, *riff) : unreadable);
+    }
     const AviSoundResult found = ReadAviSound(*riff, std::max(switches.track, 0), sound);
-    if (found == AviSoundResult::kNoSound) return Refuse("Error opening the input file.");
+    if (found == AviSoundResult::kNoSound) return notTaken(UnknownKindReason(aviName, *riff));
     soundFound_ = true;
     if (found == AviSoundResult::kBadFormat) return Refuse("Error reading AVI file.");
     kind = SoundKind::kAvi;
     video = true;
-    if (sound.cut) return RefuseCut(WithDefaultExtension(name, ".avi"), sound.bytes, sound.announced);
+    if (sound.cut) return RefuseCut(aviName, sound.bytes, sound.announced);
   }
   source = sound.format;
   auto stream = std::make_unique<SegmentStream>(std::move(riff), std::move(sound.segments));
@@ -269,15 +313,15 @@ bool SoundSource::Finish(const SoundSwitches& switches) {
     converter_ = std::make_unique<SoundConverter>(*stream_, source, output);
     size = converter_->OutputBytes();
   }
-  if (size == 0) return Refuse("No sound found in the input file.");
+  if (size == 0) return Refuse(NamedErrorText("No sound found in the input file.", name, ""), "it holds no sound");
   if (!Rewind()) return Refuse("Error reading the input file.");
   return true;
 }
 
 Result<std::unique_ptr<SoundSource>> OpenSoundInput(const Progress& progress, const SoundSwitches& switches,
-                                                    const std::string& name, bool* soundFound) {
+                                                    const std::string& name, bool* soundFound, std::string* reason) {
   if (soundFound != nullptr) *soundFound = false;
-  return SoundSource::Open(progress, switches, name, 0, soundFound);
+  return SoundSource::Open(progress, switches, name, 0, soundFound, nullptr, reason);
 }
 
 size_t SoundSource::ReadPlain(uint8_t* buffer, size_t count) {

@@ -45,13 +45,13 @@ class SoundSource : public PcmSource {
 
  private:
   friend Result<std::unique_ptr<SoundSource>> OpenSoundInput(const Progress&, const SoundSwitches&,
-                                                             const std::string&, bool*);
+                                                             const std::string&, bool*, std::string*);
   SoundSource() = default;
   // Opening: each step that fails keeps why (Refuse) and returns false, sets soundFound_ once it
   // knows that the input holds sound, and cut_ when the sound is cut short.
   static Result<std::unique_ptr<SoundSource>> Open(const Progress& progress, const SoundSwitches& switches,
                                                    const std::string& name, int depth, bool* soundFound,
-                                                   bool* cut = nullptr);
+                                                   bool* cut = nullptr, std::string* reason = nullptr);
   bool OpenList(const SoundSwitches& switches);
   Result<std::unique_ptr<SoundSource>> OpenEntry(size_t index) const;
   // The same for an entry while the list is opened: one that cannot be opened is skipped (none
@@ -66,7 +66,10 @@ class SoundSource : public PcmSource {
   bool OpenRecording(const SoundSwitches& switches);
   // Sets up the conversion of a single input and refuses a source without sound.
   bool Finish(const SoundSwitches& switches);
-  bool Refuse(const char* text);
+  // The message, and the reason alone for callers that word the message themselves.
+  bool Refuse(const std::string& text, const std::string& reason = "");
+  // "Error opening the input file: NAME (reason)."
+  bool RefuseInput(const std::string& reason);
   size_t ReadPlain(uint8_t* buffer, size_t count);
   size_t ReadList(uint8_t* buffer, size_t count);
   // Nothing more will come from ReadPlain.
@@ -75,6 +78,7 @@ class SoundSource : public PcmSource {
 
   Progress progress_;
   Status refused_;     // why opening failed
+  std::string reason_;  // the same in words that complete "Error opening ...: NAME (...)", when known
   Status readStatus_;  // why reading stopped short
   bool soundFound_ = false;
   bool cut_ = false;
@@ -94,9 +98,12 @@ class SoundSource : public PcmSource {
 // Opens a sound input as the switches (rate, channels, bits, start, end, track, raw kind, raw
 // rate and skip) ask, or why it cannot be. soundFound, when given, tells a failure on an input
 // that holds sound (a WAV file, an AVI sound stream, a video's track: its sound cannot be
-// delivered) from one on an input without any.
+// delivered) from one on an input without any. reason, when given, gets the failure's reason
+// alone ("No such file or directory", "it holds no sound"), for a caller that words the message
+// itself; empty when there is none but the message.
 Result<std::unique_ptr<SoundSource>> OpenSoundInput(const Progress& progress, const SoundSwitches& switches,
-                                                    const std::string& name, bool* soundFound = nullptr);
+                                                    const std::string& name, bool* soundFound = nullptr,
+                                                    std::string* reason = nullptr);
 
 // Delivers up to count converted bytes (whole output sample frames); fewer at the end.
 size_t ReadConvertedSound(size_t count, void* buffer, SoundSource& source);

@@ -271,7 +271,7 @@ TEST(GraphicsOutput, FailuresSayWhyAndReplaceNothing) {
   WriteGraphicsFrame(*full, palette.data(), Pixels(8, 4, 8, 0).data());
   std::string why;
   EXPECT_EQ(CloseGraphicsOutput(std::move(full), &why), -1);
-  EXPECT_EQ(why, kWriteErrorMessage);
+  EXPECT_EQ(why, "Error writing to disk - probably out of disk space: " + dir.File("full.flc") + " (No space left on device).");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("full.flc")));
 
   // A series that stops part way replaces none of the old pictures and leaves no new one.

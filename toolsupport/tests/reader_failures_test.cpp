@@ -28,7 +28,8 @@ TEST(ReaderFailures, ComeBackAsTheirTextWithoutABoxOrAStop) {
        "Error opening: " + missing + " (No such file or directory)."},
       {"list of pictures", [&] { return OpenGraphicsInput({}, "", {}, scratch / "none???.bmp").status(); },
        "No files in the list file."},
-      {"sound input", [&] { return OpenSoundInput({}, {}, missing + ".wav").status(); }, "Error opening the input file."},
+      {"sound input", [&] { return OpenSoundInput({}, {}, missing + ".wav").status(); },
+       "Error opening the input file: " + missing + ".wav (No such file or directory)."},
       {"picture output", [&] { return CreateGraphicsOutput(0, {}, 100, 8, 4, 8, 1, scratch / "a.xyz").status(); },
        "Unsupported output file type."},
   };

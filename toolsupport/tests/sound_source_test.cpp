@@ -154,31 +154,46 @@ TEST_F(SoundInputTest, SoundThatEndsWhileItIsReadIsTheReadStatus) {
 }
 
 TEST_F(SoundInputTest, UnusableWavFilesAreRefusedWithAReason) {
+  const auto refusal = [&](const std::string& name, const std::string& reason) {
+    return "Error opening the input file: " + dir / name + " (" + reason + ").";
+  };
   // Not PCM: the file is not taken as a WAV and no other reader takes it either.
   WriteBytes(dir / "float.wav", MakeWav(8000, 16, 1, Ramp8(100), {}, 3));
   EXPECT_FALSE(Open(dir / "float.wav"));
-  EXPECT_EQ(reports.LastError(), "Error opening the input file.");
+  EXPECT_EQ(reports.LastError(), refusal("float.wav", "16-bit float samples cannot be read"));
+  WriteBytes(dir / "adpcm.wav", MakeWav(8000, 4, 1, Ramp8(100), {}, 2));
+  EXPECT_FALSE(Open(dir / "adpcm.wav"));
+  EXPECT_EQ(reports.LastError(), refusal("adpcm.wav", "its samples are not PCM: only PCM samples can be read"));
 
   // A rate of zero would be divided by; 24-bit samples cannot be delivered.
   WriteBytes(dir / "zero.wav", MakeWav(0, 8, 1, Ramp8(100)));
   EXPECT_FALSE(Open(dir / "zero.wav"));
+  EXPECT_EQ(reports.LastError(), refusal("zero.wav", "its sample rate is 0"));
   WriteBytes(dir / "wide.wav", MakeWav(8000, 24, 1, Ramp8(99)));
   EXPECT_FALSE(Open(dir / "wide.wav"));
+  EXPECT_EQ(reports.LastError(), refusal("wide.wav", "24-bit samples: only 8-bit and 16-bit samples can be read"));
 
   // No sound at all, or less than one sample frame.
   WriteBytes(dir / "empty.wav", MakeWav(8000, 8, 1, {}));
   EXPECT_FALSE(Open(dir / "empty.wav"));
-  EXPECT_EQ(reports.LastError(), "No sound found in the input file.");
+  EXPECT_EQ(reports.LastError(), "No sound found in the input file: " + dir / "empty.wav" + ".");
   WriteBytes(dir / "half.wav", MakeWav(8000, 16, 1, {1}));
   EXPECT_FALSE(Open(dir / "half.wav"));
 
-  // Truncated inside the header.
+  // Truncated inside the header, or before the sound's chunk.
   std::vector<uint8_t> whole = MakeWav(8000, 8, 1, Ramp8(100));
   WriteBytes(dir / "short.wav", std::vector<uint8_t>(whole.begin(), whole.begin() + 30));
   EXPECT_FALSE(Open(dir / "short.wav"));
+  EXPECT_EQ(reports.LastError(), refusal("short.wav", "its header is cut short"));
+  WriteBytes(dir / "headless.wav", std::vector<uint8_t>(whole.begin(), whole.begin() + 40));
+  EXPECT_FALSE(Open(dir / "headless.wav"));
+  EXPECT_EQ(reports.LastError(), refusal("headless.wav", "its header is cut short"));
+  WriteBytes(dir / "nodata.wav", std::vector<uint8_t>(whole.begin(), whole.begin() + 36));
+  EXPECT_FALSE(Open(dir / "nodata.wav"));
+  EXPECT_EQ(reports.LastError(), refusal("nodata.wav", "it holds no sound data"));
 
   EXPECT_FALSE(Open(dir / "missing.wav"));
-  EXPECT_EQ(reports.LastError(), "Error opening the input file.");
+  EXPECT_EQ(reports.LastError(), refusal("missing.wav", "No such file or directory"));
 }
 
 // The extensible form of the format chunk: read as PCM when its sub-format is PCM.
@@ -254,7 +269,7 @@ TEST_F(SoundInputTest, StartAndEndCutTheSoundInMilliseconds) {
   // Starting at or past the end leaves nothing, which is refused.
   EXPECT_TRUE(cut(2000, 0).empty());
   EXPECT_TRUE(cut(INT32_MAX, 0).empty());
-  EXPECT_EQ(reports.LastError(), "No sound found in the input file.");
+  EXPECT_EQ(reports.LastError(), "No sound found in the input file: " + dir / "ms.wav" + ".");
 }
 
 // ---- Conversions ----
@@ -373,7 +388,7 @@ TEST_F(SoundInputTest, RawPcmTakesItsFormatFromTheSwitches) {
   s.rawRate = 8000;
   WriteBytes(dir / "none.pcm", {});
   EXPECT_FALSE(Open(dir / "none.pcm", s));
-  EXPECT_EQ(reports.LastError(), "No sound found in the input file.");
+  EXPECT_EQ(reports.LastError(), "No sound found in the input file: " + dir / "none.pcm" + ".");
 }
 
 // ---- AVI sound ----
@@ -402,7 +417,7 @@ TEST_F(SoundInputTest, AviSoundIsTheStreamsChunksInOrder) {
   s.track = 1;
   bool found = true;
   EXPECT_FALSE(Open(dir / "clip.avi", s, &found));
-  EXPECT_EQ(reports.LastError(), "Error opening the input file.");
+  EXPECT_EQ(reports.LastError(), "Error opening the input file: " + dir / "clip.avi" + " (it holds no such sound stream).");
   EXPECT_FALSE(found);
 
   // Sound is found, but cannot be read.
@@ -479,7 +494,8 @@ TEST_F(SoundInputTest, WaveListEntriesThatCannotBeOpenedAreSkipped) {
   EXPECT_EQ(ReadAll(*source), expected);
   int skipped = 0;
   for (const auto& [kind, text] : reports.items) {
-    if (kind == 1 && text == dir / "gone.wav" + ": Error opening the input file. - skipped.") ++skipped;
+    const std::string line = "Error opening the input file: " + dir / "gone.wav" + " (No such file or directory) - skipped.";
+    if (kind == 1 && text == line) ++skipped;
   }
   EXPECT_EQ(skipped, 1) << "each entry that is skipped is reported once";
 }
@@ -495,7 +511,7 @@ TEST_F(SoundInputTest, AWaveListEntryGoneWhileReadingIsTheReadStatus) {
   EXPECT_TRUE(source->ReadStatus().ok());
   std::remove((dir / "two.wav").c_str());
   EXPECT_EQ(ReadAll(*source), Ramp8(50));
-  EXPECT_EQ(source->ReadStatus().message(), "Error opening the input file.");
+  EXPECT_EQ(source->ReadStatus().message(), "Error opening the input file: " + dir / "two.wav" + " (No such file or directory).");
   EXPECT_EQ(reports.LastError(), "");
   ASSERT_TRUE(source->Rewind());  // a new pass starts without the old reason
   EXPECT_TRUE(source->ReadStatus().ok());

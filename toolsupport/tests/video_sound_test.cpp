@@ -196,12 +196,12 @@ TEST(VideoSound, VideoTracksAreSoundInputs) {
   s = {};
   s.track = 2;
   EXPECT_EQ(OpenSoundInput({}, s, dir / "clip.vnt").status().message(),
-            "No sound found in the specified Vantrel track.");
+            "No sound found in the specified Vantrel track: " + dir / "clip.vnt" + ".");
   std::vector<uint8_t> silent = testsupport::ReadFileBytes(dir / "clip.vnt");
   vntfile::StoreLE32(silent.data() + 72, 0);  // no rate word for track 0
   WriteBytes(dir / "silent.vnt", silent);
   EXPECT_EQ(OpenSoundInput({}, SoundSwitches{}, dir / "silent.vnt").status().message(),
-            "No sound found in the Vantrel file.");
+            "No sound found in the Vantrel file: " + dir / "silent.vnt" + ".");
 }
 
 // Plays on SDL's disk driver into a scratch file.

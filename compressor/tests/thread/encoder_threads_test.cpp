@@ -96,7 +96,7 @@ std::string EncodeWithThreads(Clip clip, const EncoderSettings& settings, unsign
   const std::string path = folder + "/t" + std::to_string(threads) + ".vnt";
   toolsupport::BufferedFile blockFile(-65536), file(-65536);
   if (!blockFile.Create((path + ".blocks").c_str()) || !file.Create(path.c_str())) return {};
-  BufferedBlockFile blocks(blockFile);
+  BufferedBlockFile blocks(blockFile, path);
   VideoTrees trees;
   toolsupport::WorkerPool workers(threads);
   EncoderPorts ports;

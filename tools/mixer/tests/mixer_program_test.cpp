@@ -176,7 +176,8 @@ TEST_F(MixerProgram, RefusesWithoutLeavingOutput) {
   refused({video, dir.File("a.wav"), out, "/M0"}, "You must use a track number between 1 and 7.");
   refused({video, dir.File("a.wav"), out, "/L10"}, "SYNTAX: VantMix");
   refused({dir.File("a.wav"), dir.File("a.wav"), out}, "Input file isn't a Vantrel file.");
-  refused({video, dir.File("missing.wav"), out}, "Error opening the sound file.");
+  refused({video, dir.File("missing.wav"), out},
+          "Error opening the sound file: " + dir.File("missing.wav") + " (No such file or directory).");
 
   // A cut-short input is found out while its frames are copied; the partial output goes.
   const std::string whole = ReadFileText(video);
@@ -187,8 +188,7 @@ TEST_F(MixerProgram, RefusesWithoutLeavingOutput) {
   Finished full = testsupport::RunProgram("vantmiw", {video, dir.File("a.wav"), out},
                                                {.fileSizeLimit = ReadFileText(video).size()});
   EXPECT_EQ(full.exitCode, 1);
-  EXPECT_NE(full.errors.find("Error writing to disk: File too large."), std::string::npos)
-      << full.errors;
+  EXPECT_NE(full.errors.find("Error writing to disk: " + out + " (File too large)."), std::string::npos) << full.errors;
   EXPECT_FALSE(std::filesystem::exists(out));
 
   const std::string before = ReadFileText(video);

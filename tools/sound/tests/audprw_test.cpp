@@ -143,7 +143,8 @@ TEST_F(AudprwProgram, UsageAndSameFileFailWithoutOutput) {
 TEST_F(AudprwProgram, AFailedWriteLeavesNoOutput) {
   const auto run = RunProgram("audprw", {input, scratch.File("cut.wav")}, {.fileSizeLimit = 4000});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.errors.find("Error writing to disk: File too large."), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("Error writing to disk: " + scratch.File("cut.wav") + " (File too large)."), std::string::npos)
+      << run.errors;
   EXPECT_EQ(Names(folder), std::vector<std::string>{"in.wav"});
 }
 
