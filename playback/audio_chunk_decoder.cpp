@@ -21,7 +21,7 @@ struct RingWriter {
 }  // namespace
 
 size_t DecompressAudio(const uint8_t* coded, size_t coded_size, uint32_t byte_count, uint8_t* ring_start,
-                       uint8_t* ring_end, uint8_t* write_position) {
+                       uint8_t* ring_end, uint8_t* write_position, AudioChunkCheck* check) {
   if (coded == nullptr || ring_start == nullptr || ring_end <= ring_start || write_position < ring_start ||
       write_position >= ring_end) {
     return 0;
@@ -32,11 +32,18 @@ size_t DecompressAudio(const uint8_t* coded, size_t coded_size, uint32_t byte_co
   const bool sixteen = bits.ReadBit();
   const uint32_t channels = stereo ? 2 : 1;
   const uint32_t frame_bytes = channels * (sixteen ? 2 : 1);
+  if (check) {
+    check->stereo = stereo;
+    check->sixteenBit = sixteen;
+  }
 
   // A tree sent as its presence bit alone has no symbols; it stays a leaf of 0.
   ByteTree trees[4];
   for (uint32_t k = 0; k < frame_bytes; ++k) {
-    if (bits.ReadBit() && !ReadTree(bits, trees[k])) return 0;
+    if (bits.ReadBit() && !ReadTree(bits, trees[k])) {
+      if (check) check->damaged = true;
+      return 0;
+    }
   }
 
   const size_t ring_size = static_cast<size_t>(ring_end - ring_start);
@@ -66,6 +73,11 @@ size_t DecompressAudio(const uint8_t* coded, size_t coded_size, uint32_t byte_co
         out.Put(static_cast<uint8_t>(prev[c]));
       }
     }
+  }
+  // Judged once the samples are out, so that the loop above stays as it is.
+  if (check) {
+    const bool whole = frames * frame_bytes == byte_count;
+    check->damaged = bits.Overrun() || (whole && !bits.RestIsZero());
   }
   return frames * frame_bytes;
 }

@@ -47,6 +47,16 @@ class BitReader {
   // True once a bit beyond the end of the data has been consumed.
   bool Overrun() const { return static_cast<uint64_t>(count_) < paddingBits_; }
 
+  // True when every bit not yet consumed, to the end of the data, is 0: the padding of a stream
+  // that ended where its writer ended it.
+  bool RestIsZero() const {
+    if (bits_ != 0) return false;  // the bits held come from the bytes at next_ on, or are padding
+    for (const uint8_t* p = next_; p < end_; ++p) {
+      if (*p != 0) return false;
+    }
+    return true;
+  }
+
   // Tops the buffer up to at least kHeldAfterRefill bits; callable with any number held.
   [[gnu::always_inline]] void Refill() {
     if (end_ - next_ >= 8) [[likely]] {

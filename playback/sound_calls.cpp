@@ -6,6 +6,7 @@
 #include "playback/audio_chunk_decoder.h"
 #include "playback/library_state.h"
 #include "playback/sound_track.h"
+#include "playback/track_data.h"
 #include "playback/video_file_format.h"
 
 namespace playback {
@@ -28,6 +29,39 @@ void KeepOneChunkAhead(SoundTrack* track, uint64_t position) {
 }
 
 }  // namespace
+
+TrackData DecodeTrackData(VantVideo* video, void* buffer, uint32_t trackBits) {
+  if (!video || !buffer || video->readFailed) return {};
+  const int32_t t = LowestTrack(trackBits);
+  if (t < 0) return {};
+  const uint8_t* chunk = video->audioChunks[t];
+  // The chunk walk leaves none when the frame's chunks do not fit in it.
+  if (!chunk) return {0, (video->frameTypes[video->currentFrame] & vntfile::TypeAudio(t)) != 0};
+  const uint32_t word = video->header.soundRates[t];
+  const bool stereo = word & vntfile::kRateStereo, sixteenBit = word & vntfile::kRate16Bit;
+  const uint32_t frame = (sixteenBit ? 2 : 1) * (stereo ? 2 : 1);
+  // The caller's buffer holds the header's audio size of the track; never more is written.
+  const uint32_t limit = video->header.audioSizes[t];
+  const uint32_t length = vntfile::LoadLE32(chunk);
+  if (word & vntfile::kRateCompressed) {
+    if (length < 8) return {0, true};
+    const uint32_t declared = vntfile::LoadLE32(chunk + 4);
+    if (declared == 0 || declared == UINT32_MAX) return {};
+    const bool sizeFits = declared <= limit && declared % frame == 0;
+    const uint32_t count = std::min(declared, limit) / frame * frame;
+    if (count == 0) return {0, true};
+    auto* out = static_cast<uint8_t*>(buffer);
+    AudioChunkCheck check;
+    const auto bytes = static_cast<uint32_t>(DecompressAudio(chunk + 8, length - 8, count, out, out + count, out, &check));
+    const bool asDeclared = sizeFits && bytes == count && !check.damaged && check.stereo == stereo &&
+                            check.sixteenBit == sixteenBit;
+    return {bytes, !asDeclared};
+  }
+  if (length <= 4) return {};
+  const uint32_t count = std::min(length - 4, limit);
+  std::memcpy(buffer, chunk + 4, count);
+  return {count, false};
+}
 
 }  // namespace playback
 
@@ -106,27 +140,5 @@ int32_t VantVolumePan(VantVideo* video, uint32_t trackBits, uint32_t volume, uin
 }
 
 uint32_t VantGetTrackData(VantVideo* video, void* buffer, uint32_t trackBits) {
-  if (!video || !buffer || video->readFailed) return 0;
-  const int32_t t = playback::LowestTrack(trackBits);
-  if (t < 0) return 0;
-  const uint8_t* chunk = video->audioChunks[t];
-  if (!chunk) return 0;
-  const uint32_t word = video->header.soundRates[t];
-  const uint32_t frame = (word & vntfile::kRate16Bit ? 2 : 1) * (word & vntfile::kRateStereo ? 2 : 1);
-  // The caller's buffer holds the header's audio size of the track; never more is written.
-  const uint32_t limit = video->header.audioSizes[t];
-  const uint32_t length = vntfile::LoadLE32(chunk);
-  if (word & vntfile::kRateCompressed) {
-    if (length < 8) return 0;
-    uint32_t count = vntfile::LoadLE32(chunk + 4);
-    if (count == 0 || count == UINT32_MAX) return 0;
-    count = std::min(count, limit) / frame * frame;
-    if (count == 0) return 0;
-    auto* out = static_cast<uint8_t*>(buffer);
-    return static_cast<uint32_t>(playback::DecompressAudio(chunk + 8, length - 8, count, out, out + count, out));
-  }
-  if (length <= 4) return 0;
-  const uint32_t count = std::min(length - 4, limit);
-  std::memcpy(buffer, chunk + 4, count);
-  return count;
+  return playback::DecodeTrackData(video, buffer, trackBits).bytes;
 }

@@ -105,6 +105,45 @@ TEST(AudioChunkDecoder, DamagedTreesWriteNothing) {
   EXPECT_EQ(cut.written, 0u);
 }
 
+// A reader that checks its chunks learns their flags, and whether the coded bits end with the
+// samples (zero padding after them); the player, which decodes less than a chunk when its ring is
+// full, is never told of bits it left.
+TEST(AudioChunkDecoder, ACheckedDecodeTellsAWholeChunkFromADamagedOne) {
+  // 8-bit mono from 0x40: deltas +1 (code 0) and -1 (code 1), four sample frames in all.
+  const std::string tree = "1 1 0 " + B8(1) + "0 " + B8(255) + "0 ";
+  const std::string whole = "1 0 0 " + tree + B8(0x40) + "0 1 1 ";
+  struct Case {
+    const char* what;
+    std::string stream;
+    uint32_t byte_count;
+    size_t ring_size;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"as written", whole, 4, 4, false},
+      {"with zero bytes up to the chunk's length", whole + "00000000 00000000 00000000", 4, 4, false},
+      {"with bits left after the samples", whole + "1", 4, 4, true},
+      {"with a byte left after them", whole + "00000 00000001", 4, 4, true},
+      {"declaring more samples than its bits hold", whole, 40, 40, true},
+      {"a tree that never closes", "1 0 0 1 " + std::string(600, '1'), 4, 4, true},
+      {"left part decoded in a full ring", whole + "1", 4, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> coded = Pack(c.stream);
+    std::vector<uint8_t> ring(c.ring_size);
+    AudioChunkCheck check;
+    DecompressAudio(coded.data(), coded.size(), c.byte_count, ring.data(), ring.data() + ring.size(), ring.data(), &check);
+    EXPECT_EQ(check.damaged, c.damaged);
+  }
+
+  AudioChunkCheck stereo16;
+  const std::vector<uint8_t> coded = Pack("1 1 1 " + Leaf(0) + Leaf(0) + Leaf(0) + Leaf(0) + B8(4) + B8(3) + B8(2) + B8(1));
+  std::vector<uint8_t> ring(4);
+  EXPECT_EQ(DecompressAudio(coded.data(), coded.size(), 4, ring.data(), ring.data() + 4, ring.data(), &stereo16), 4u);
+  EXPECT_TRUE(stereo16.stereo && stereo16.sixteenBit && !stereo16.damaged);
+}
+
 }  // namespace
 
 }  // namespace playback

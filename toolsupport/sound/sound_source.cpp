@@ -327,8 +327,12 @@ Result<std::unique_ptr<SoundSource>> OpenSoundInput(const Progress& progress, co
 size_t SoundSource::ReadPlain(uint8_t* buffer, size_t count) {
   if (kind == SoundKind::kWaveList) return ReadList(buffer, count);
   const size_t got = converter_->Read(buffer, count);
-  if (got < count && stream_->EndedEarly() && readStatus_.ok()) {
-    readStatus_ = Status::Error(EndsEarlyText(name, converter_->SourceBytesTaken(), stream_->Size()));
+  if (got < count && readStatus_.ok()) {
+    if (stream_->EndedEarly()) {
+      readStatus_ = Status::Error(EndsEarlyText(name, converter_->SourceBytesTaken(), stream_->Size()));
+    } else if (const std::string damage = stream_->Damage(); !damage.empty()) {
+      readStatus_ = Status::Error(ReadErrorText(name, damage));
+    }
   }
   return got;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolsupport/sound/pcm_source.h"
@@ -23,6 +24,9 @@ class SoundByteStream {
   virtual uint64_t Size() const = 0;
   // True once a read found less in the file than it announced: the input is cut short.
   virtual bool EndedEarly() const { return false; }
+  // Why the stream ended before its size although the file holds more: the damage it met, in
+  // words that complete "Error reading NAME: ..."; empty when it met none.
+  virtual std::string Damage() const { return {}; }
 };
 
 // Pieces of one file read one after another: a WAV file's data, a raw file, the sound chunks of

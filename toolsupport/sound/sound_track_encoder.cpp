@@ -50,7 +50,12 @@ size_t ReadSound(SoundTrackEncoder& encoder, uint8_t* buffer, size_t want) {
     if (n > 0) just_rewound = false;
     if (got == want) break;
     if (n > 0 && !encoder.source->AtEnd()) continue;
-    // A source that gives nothing right after a rewind would loop forever.
+    // A source whose reading failed is not started again: that would forget why it ended. A
+    // source that gives nothing right after a rewind would loop forever.
+    if (!encoder.source->ReadStatus().ok()) {
+      encoder.left = 0;
+      break;
+    }
     if (encoder.loop_source && encoder.left > 0 && !just_rewound && encoder.source->Rewind()) {
       just_rewound = true;
       continue;
@@ -78,7 +83,7 @@ size_t GatherSound(SoundTrackEncoder& encoder, uint8_t* buffer, size_t request) 
     size_t want = static_cast<size_t>(amount - silence);
     if (want > 0) cycle += ReadSound(encoder, buffer + produced + silence, want);
     produced += cycle;
-    if (encoder.left > 0 || produced >= request || !encoder.repeat) break;
+    if (encoder.left > 0 || produced >= request || !encoder.repeat || !encoder.source->ReadStatus().ok()) break;
     // A repetition that gave nothing would repeat forever.
     if (restarted && cycle == 0) break;
     if (!encoder.source->Rewind()) break;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "playback/track_data.h"
 #include "playback/vant.h"
 #include "toolsupport/sound/sound_track_encoder.h"
 
@@ -67,10 +68,13 @@ size_t VideoSoundStream::ReadTrack(uint8_t* destination, size_t count) {
   while (done < count) {
     if (chunkPosition_ == chunkBytes_) {
       if (framesRead_ >= frames_) break;
-      chunkBytes_ = VantGetTrackData(video_, chunk_.get(), trackBit_);
+      const playback::TrackData data = playback::DecodeTrackData(video_, chunk_.get(), trackBit_);
+      chunkBytes_ = data.bytes;
       chunkPosition_ = 0;
-      if (video_->readFailed) {  // the frames are cut short: the sound ends here
-        endedEarly_ = true;
+      // Frames cut short, or a chunk that is not what it declares: the sound ends here.
+      if (video_->readFailed || data.damaged) {
+        endedEarly_ = video_->readFailed != 0;
+        if (!endedEarly_) damagedFrame_ = framesRead_ + 1;
         framesRead_ = frames_;
         chunkBytes_ = 0;
         break;
@@ -93,12 +97,17 @@ size_t VideoSoundStream::Read(uint8_t* destination, size_t count) {
   return got;
 }
 
+std::string VideoSoundStream::Damage() const {
+  return damagedFrame_ ? "the sound is damaged at frame " + std::to_string(damagedFrame_) : std::string();
+}
+
 bool VideoSoundStream::Restart() {
   VantGoto(video_, 1);
   chunkBytes_ = chunkPosition_ = 0;
   framesRead_ = 0;
   given_ = 0;
   endedEarly_ = video_->readFailed != 0;
+  damagedFrame_ = 0;
   // Sound before the cut is decoded and dropped.
   uint64_t skip = skip_;
   while (skip > 0) {

@@ -28,6 +28,7 @@ class VideoSoundStream : public SoundByteStream {
   bool Restart() override;
   uint64_t Size() const override { return length_; }
   bool EndedEarly() const override { return endedEarly_; }
+  std::string Damage() const override;
 
  private:
   size_t ReadTrack(uint8_t* destination, size_t count);
@@ -42,6 +43,7 @@ class VideoSoundStream : public SoundByteStream {
   uint32_t framesRead_ = 0;
   uint64_t skip_ = 0, length_ = 0, given_ = 0;
   bool endedEarly_ = false;  // a frame could not be read whole
+  uint32_t damagedFrame_ = 0;  // 1-based: the frame whose chunk was damaged, 0 for none
 };
 
 }  // namespace toolsupport

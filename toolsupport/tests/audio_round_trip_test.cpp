@@ -25,9 +25,11 @@ std::vector<uint8_t> Wave(size_t bytes, std::mt19937& rng) {
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& coded, uint32_t byte_count) {
   std::vector<uint8_t> out(byte_count + 8, 0xEE);
+  playback::AudioChunkCheck check;
   size_t written = playback::DecompressAudio(coded.data(), coded.size(), byte_count, out.data(), out.data() + byte_count + 8,
-                                   out.data());
+                                   out.data(), &check);
   EXPECT_EQ(written, byte_count);
+  EXPECT_FALSE(check.damaged) << "a chunk as the encoder writes it, padding included, is whole";
   EXPECT_EQ(out[byte_count], 0xEE);
   out.resize(byte_count);
   return out;

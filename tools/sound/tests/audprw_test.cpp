@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/system/little_endian.h"
+#include "playback/video_file_format.h"
 #include "testsupport/wait_until.h"
 #include "toolsupport/tests/flic_test_support.h"
 #include "testsupport/run_program.h"
@@ -187,6 +189,59 @@ TEST_F(AudprwProgram, AStopSignalEndsAWriteIntoAFullPipe) {
   EXPECT_EQ(stopped.result.exitCode, 1) << stopped.result.errors;
   EXPECT_NE(stopped.result.errors.find("Stopped by a signal."), std::string::npos) << stopped.result.errors;
   EXPECT_LT(stopped.took, testsupport::kStopTime);
+}
+
+// Where the audio chunk of track 0 in stored frame `frame` begins in a video's bytes.
+size_t AudioChunkOffset(const std::vector<uint8_t>& video, uint32_t frame) {
+  const VideoFileHeader header = vntfile::ParseHeader(video.data());
+  const uint64_t stored = vntfile::StoredFrameCount(header);
+  uint64_t offset = vntfile::FirstFrameOffset(header);
+  for (uint32_t i = 0; i < frame; ++i) offset += Le32(video, vntfile::kHeaderSize + 4 * i);
+  const uint8_t type = video[vntfile::kHeaderSize + 4 * stored + frame];
+  EXPECT_TRUE(type & vntfile::TypeAudio(0)) << "frame " << frame << " has no sound";
+  return static_cast<size_t>(offset + ((type & vntfile::kTypePalette) ? video[offset] * 4u : 0));
+}
+
+// A frame's audio chunk that does not hold the sound it declares is damage the file cannot hide:
+// the sound is not cut short or garbled into a successful run; neither audprw nor vantmiw, which
+// reads a video's track as its sound, leaves an output.
+TEST_F(AudprwProgram, AChunkThatIsNotWhatItDeclaresFailsTheRun) {
+  Write(input, testsupport::WavBytes(11025, 1, 8, Samples(3 * 11025)));
+  const std::string video = scratch.File("tone.vnt");
+  const auto made = RunProgram("vantcw", {input, video});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  const std::vector<uint8_t> whole = testsupport::ReadFileBytes(video);
+  constexpr uint32_t kFrame = 5;  // the sixth frame: its chunk carries a tenth of a second
+  const size_t chunk = AudioChunkOffset(whole, kFrame);
+
+  struct Damage {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> apply;
+  };
+  const Damage damages[] = {
+      {"coded bytes overwritten", [&](auto& bytes) { std::fill_n(bytes.begin() + chunk + 40, 64, 0xFF); }},
+      {"flags that say stereo", [&](auto& bytes) { bytes[chunk + 8] |= 2; }},
+      {"more sound than any chunk holds", [&](auto& bytes) { platform::StoreLE32(bytes.data() + chunk + 4, 0x100000); }},
+      {"a length past the frame", [&](auto& bytes) { platform::StoreLE32(bytes.data() + chunk, 0x100000); }},
+  };
+  const std::string damaged = scratch.File("damaged.vnt");
+  const std::string says = "Error reading " + damaged + ": the sound is damaged at frame " + std::to_string(kFrame + 1) + ".";
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    std::vector<uint8_t> bytes = whole;
+    damage.apply(bytes);
+    Write(damaged, bytes);
+    auto run = RunProgram("audprw", {damaged, scratch.File("out.wav")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find(says), std::string::npos) << run.errors;
+    // The mixer too, also when it is to loop the sound: a read that failed does not start again.
+    for (const char* loop : {"/M1", "/P"}) {
+      run = RunProgram("vantmiw", {video, damaged, scratch.File("mixed.vnt"), loop});
+      EXPECT_EQ(run.exitCode, 1) << loop;
+      EXPECT_NE(run.errors.find(says), std::string::npos) << loop << run.errors;
+    }
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"damaged.vnt", "in.wav", "tone.vnt"}));
+  }
 }
 
 TEST(WavHeader, SizesPastFourGigabytesStayOutOfTheHeader) {
