@@ -9,7 +9,9 @@ void SerialJobs::Start(std::function<void()> job) {
   ++queued_;
   std::unique_lock<std::mutex> lock(mutex_);
   jobs_.push_back(std::move(job));
-  if (runnerQueued_) return;
+  // After a job threw, its runner holds the exception until it is waited for: dropping that
+  // runner for a new one would lose it, and a later job would pass for the one that threw.
+  if (runnerQueued_ || threw_) return;
   // The runner before has let go of everything here but the lock: it ends at once.
   if (runner_) {
     lock.unlock();
@@ -38,6 +40,7 @@ void SerialJobs::RunQueued() {
     // The pool passes the exception on to the thread that waits for the runner.
     if (!lock.owns_lock()) lock.lock();
     runnerQueued_ = false;
+    threw_ = true;
     jobDone_.notify_all();
     throw;
   }
@@ -66,6 +69,7 @@ bool SerialJobs::Wait() {
     if (!runnerQueued_) {
       // The runner ended before this job ran: a job threw, and waiting for it says so.
       const toolsupport::WorkerPool::BatchHandle runner = runner_;
+      threw_ = false;
       lock.unlock();
       pool_.Wait(runner);
       return false;
@@ -104,7 +108,7 @@ void SerialJobs::Drop() {
   if (runner_) pool_.Drop(runner_);
   std::lock_guard<std::mutex> lock(mutex_);
   runner_ = nullptr;
-  runnerQueued_ = runnerStarted_ = dropping_ = false;
+  runnerQueued_ = runnerStarted_ = dropping_ = threw_ = false;
   waited_ = queued_;
   finished_ = queued_;
 }

@@ -53,6 +53,7 @@ class SerialJobs {
   bool runnerQueued_ = false;                // a runner is queued or running; guarded by mutex_
   bool runnerStarted_ = false;               // and it has started; guarded by mutex_
   bool dropping_ = false;                    // guarded by mutex_
+  bool threw_ = false;  // a job threw and its runner ended, not yet waited for; guarded by mutex_
   toolsupport::WorkerPool::BatchHandle runner_;
 };
 

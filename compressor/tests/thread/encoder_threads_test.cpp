@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <cstdio>
 #include <string>
@@ -284,6 +285,25 @@ TEST(EncoderThreads, SerialJobsRunOneAtATimeInOrder) {
     EXPECT_EQ(order.size(), droppedAt);
     EXPECT_FALSE(overlapped);
   }
+}
+
+// A job that threw on a helper before the next one was queued: the wait for it still throws,
+// and the job queued after it does not pass for it.
+TEST(EncoderThreads, AJobThatThrewBeforeTheNextWasQueuedIsStillReported) {
+  toolsupport::WorkerPool workers(4);
+  SerialJobs reading(workers);
+  std::atomic<bool> threw{false}, laterRan{false};
+  reading.Start([&] {
+    threw = true;
+    throw std::runtime_error("unreadable");
+  });
+  while (!threw) std::this_thread::yield();
+  // Time for the helper to end its run, which the bug needed; the fix does not depend on it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  reading.Start([&] { laterRan = true; });
+  EXPECT_THROW(reading.Wait(), std::runtime_error);
+  EXPECT_FALSE(laterRan);
+  reading.Drop();
 }
 
 // A series of pictures read on a helper, as the compressor reads it, loads its next pictures on
