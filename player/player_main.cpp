@@ -305,13 +305,13 @@ int PlayerMain(std::string commandText, bool packageBox) {
 }
 
 std::string PlayerReportText() {
-  return std::string(kPlayerTitle) + " - V" + kPlayerVersion + "  " + kPlayerNotice;
+  return ReportText(std::string(kPlayerTitle) + " - V" + kPlayerVersion, kPlayerNotice, 0, {});
 }
 
 int PlayerWinMain(int argc, const char* const* argv) {
   // SIGINT, SIGTERM and SIGHUP stop playback as Esc does (exit code 1).
   platform::InstallStopSignals();
-  return RunReportingProgram(argc, argv, PlayerReportText(), [](std::string text, bool packageBox) {
+  return RunReportingProgram(argc, argv, std::string(kPlayerTitle) + " - V" + kPlayerVersion, kPlayerNotice, [](std::string text, bool packageBox) {
     return PlayerMain(std::move(text), packageBox);
   });
 }

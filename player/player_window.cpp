@@ -231,9 +231,16 @@ void PlaybackWindow::SetTitle(const std::string& title) {
   if (window_ != nullptr) window_->SetTitle(title);
 }
 
+namespace {
+std::string lastErrorShown;
+}  // namespace
+
+std::string LastErrorShown() { return lastErrorShown; }
+
 void PlaybackWindow::ShowMessage(platform::DialogIcon icon, const std::string& text,
                                  const std::string& caption) {
   const std::string shown = !text.empty() && text[0] == ' ' ? text.substr(1) : text;
+  if (icon == platform::DialogIcon::Error) lastErrorShown = shown;
   platform::ShowMessageBox(caption.empty() ? title_ : caption, shown, icon,
                            window_ != nullptr ? window_->Widget() : nullptr);
 }

@@ -105,6 +105,7 @@ class PlaybackWindow {
   int32_t LastBufferScreenColors() const { return lastScreenColors_; }
   // A message box owned by the window when there is one. A single leading blank of the text is
   // dropped; the caption defaults to the program title.
+  // Error boxes of every playback window are kept for LastErrorShown.
   void ShowMessage(platform::DialogIcon icon, const std::string& text, const std::string& caption = "");
   // Runs just before the window is destroyed, while it still shows the last picture (tests).
   void SetClosingHook(std::function<void(platform::Window&)> hook) { closingHook_ = std::move(hook); }
@@ -160,6 +161,9 @@ int32_t LastBufferKind();
 int32_t LastBufferScreenColors();
 void ShowPlayerMessage(platform::DialogIcon icon, const std::string& text,
                        const std::string& caption = "");
+// The text of the last error box any playback window showed (empty before one): what a failed
+// run reports to the front end.
+std::string LastErrorShown();
 void SetPlayerWindowClosingHook(std::function<void(platform::Window&)> hook);
 
 }  // namespace player

@@ -10,7 +10,21 @@
 
 namespace player {
 
-int RunReportingProgram(int argc, const char* const* argv, const std::string& reportText,
+std::string ReportText(const std::string& title, const std::string& notice, int exitCode,
+                       const std::string& errorShown) {
+  if (exitCode == 0 || errorShown.empty()) return title + "  " + notice;
+  // The box's lines and their indents become single blanks.
+  std::string line;
+  for (const char c : errorShown) {
+    const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+    if (blank && (line.empty() || line.back() == ' ')) continue;
+    line += blank ? ' ' : c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return title + "  " + line;
+}
+
+int RunReportingProgram(int argc, const char* const* argv, const std::string& title, const std::string& notice,
                         const std::function<int(std::string commandText, bool packageBox)>& run) {
   // Programs that always show windows take the Qt faces linked into them, also when copied away
   // from the toolkit's libraries.
@@ -26,7 +40,9 @@ int RunReportingProgram(int argc, const char* const* argv, const std::string& re
   }
   PumpPlayerMessages();
   const int exitCode = run(text, packageBox);
-  if (report != 0 && platform::ReportEndpointExists(report)) toolsupport::SendStatusReport(report, reportText);
+  if (report != 0 && platform::ReportEndpointExists(report)) {
+    toolsupport::SendStatusReport(report, ReportText(title, notice, exitCode, LastErrorShown()));
+  }
   return platform::ExitCodeAfterStopSignals(exitCode);
 }
 

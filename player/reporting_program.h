@@ -11,9 +11,14 @@ namespace player {
 // receiver whether it wants the report (the front end's own about box replaces the package box
 // then), dispatches waiting window events and runs `run` with the rest of the text. The package
 // box is on unless the front end answered or a bare "/#" was given. The report
-// goes out afterwards, whatever the run's exit code, when a receiver wants it and still exists.
-// Returns the run's exit code.
-int RunReportingProgram(int argc, const char* const* argv, const std::string& reportText,
+// goes out afterwards, whatever the run's exit code, when a receiver wants it and still exists:
+// the title, two blanks and the notice, or in place of the notice the last error box shown when
+// the run failed, so that the front end's console says why. Returns the run's exit code.
+int RunReportingProgram(int argc, const char* const* argv, const std::string& title, const std::string& notice,
                         const std::function<int(std::string commandText, bool packageBox)>& run);
+
+// The report: the notice, or for a failed run the error shown, its lines joined into one.
+std::string ReportText(const std::string& title, const std::string& notice, int exitCode,
+                       const std::string& errorShown);
 
 }  // namespace player

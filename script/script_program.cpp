@@ -93,12 +93,12 @@ int ScriptMain(std::string commandText, bool packageBox, PlaybackHook playbackHo
   return platform::StopSignalPending() ? 1 : exitCode;
 }
 
-std::string ScriptReportText() { return std::string(kVersionedTitle) + "  " + kNotice; }
+std::string ScriptReportText() { return player::ReportText(kVersionedTitle, kNotice, 0, {}); }
 
 int ScriptWinMain(int argc, const char* const* argv) {
   // SIGINT, SIGTERM and SIGHUP stop the run: its files are closed with what it wrote, exit 1.
   platform::InstallStopSignals();
-  return player::RunReportingProgram(argc, argv, ScriptReportText(), [](std::string text, bool packageBox) {
+  return player::RunReportingProgram(argc, argv, kVersionedTitle, kNotice, [](std::string text, bool packageBox) {
     return ScriptMain(std::move(text), packageBox);
   });
 }

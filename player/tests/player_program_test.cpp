@@ -150,14 +150,16 @@ TEST_F(PlayerProgram, FrontEndDeclinesTheReport) {
 TEST_F(PlayerProgram, OtherReceiversGetTheReportWithoutTheQuestion) {
   toolsupport::ReportCollector batch("Batch");
   ASSERT_TRUE(batch.listening());
-  // A failed run reports all the same.
+  // A failed run reports all the same, with the error it showed in place of the notice, so that
+  // the front end's console says why.
   Finished finished =
       RunPlayer({dir.File("missing"), "/#" + std::to_string(batch.number())});
   EXPECT_EQ(finished.exitCode, 1);
   const std::vector<platform::ReportRequest> requests = batch.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].type, platform::ReportRequestType::Data);
-  EXPECT_EQ(Payload(requests[0]), std::string(kReport) + '\0');
+  EXPECT_EQ(Payload(requests[0]), "VantPlay - V3.0k  Error opening file: " + dir.File("missing") +
+                                      ".Vnt (No such file or directory)." + '\0');
   EXPECT_NE(finished.errors.find(kPackageCaption), std::string::npos);
 }
 

@@ -74,14 +74,19 @@ TEST_F(ScriptProgram, FailuresEndWithExitCodeOneAndStillReport) {
     const char* name;
     std::vector<std::string> arguments;
     std::string shown;
+    std::string reported;  // the report's start: the error in one line, or the banner
   };
+  const std::string title = "VantScript - V3.0k  ";
   const std::vector<Case> cases = {
-      {"a script error", {failing}, "Error:  Bad script command:\n    VARSET b 2 3\n  In script file: " + failing},
-      {"a script that is not there", {dir.File("missing")}, "Error:  Error opening:\n    " + dir.File("missing.ss") + " (No such file or directory)"},
-      {"a switch left over", {failing, "/X"}, kSyntax},
+      {"a script error", {failing}, "Error:  Bad script command:\n    VARSET b 2 3\n  In script file: " + failing,
+       title + "Bad script command: VARSET b 2 3 In script file: " + failing},
+      {"a script that is not there", {dir.File("missing")},
+       "Error:  Error opening:\n    " + dir.File("missing.ss") + " (No such file or directory)",
+       title + "Error opening: " + dir.File("missing.ss") + " (No such file or directory)"},
+      {"a switch left over", {failing, "/X"}, kSyntax, kReport},
       // The tests run without a display: the window was never made, and the reason is given.
       {"drawing without a display", {Write("draw.ss", "screengraphics ok 64 48\ntext \"hello\"\n")},
-       "A window hasn't been created yet: no display was found"},
+       "A window hasn't been created yet: no display was found", title + "A window hasn't been created yet: no display"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,7 +100,7 @@ TEST_F(ScriptProgram, FailuresEndWithExitCodeOneAndStillReport) {
     EXPECT_NE(result.errors.find(kPackageCaption), std::string::npos);
     const std::vector<platform::ReportRequest> requests = batch.requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(Payload(requests[0]), std::string(kReport) + '\0');
+    EXPECT_EQ(Payload(requests[0]).rfind(c.reported, 0), 0u) << Payload(requests[0]);
   }
 }
 
