@@ -1,6 +1,7 @@
 #include "platform/system/program_start.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -175,6 +176,9 @@ ProgramStart StartProgramDetached(const std::vector<std::string>& words,
     // Our own descriptors (report endpoints, windows) are not the program's business.
     syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */);
     if (folder && chdir(folder) != 0) ReportAndExit(report[1], errno);
+    // Ignored signals stay ignored across exec: the program gets the usual ones, not ours.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     execve(program.c_str(), argv.data(), environ);
     ReportAndExit(report[1], errno);
   }

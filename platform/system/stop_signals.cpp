@@ -77,9 +77,11 @@ void InstallStopSignals() {
   // No SA_RESTART: a wait in open or read ends with EINTR.
   action.sa_flags = 0;
   for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &action, &previous[i]);
-  // A write past the file size limit (ulimit -f) then fails with EFBIG and is reported as a
-  // failed write, instead of ending the program without a word.
+  // A write past the file size limit (ulimit -f) then fails with EFBIG, and one into a pipe
+  // whose reader went away with EPIPE: both are reported as failed writes, instead of ending the
+  // program without a word.
   signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
   installed = true;
 }
 

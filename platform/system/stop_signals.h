@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Catches the three signals until RemoveStopSignals, and ignores SIGXFSZ for good (a write
-// past the file size limit fails with EFBIG); installing twice changes nothing. A call
+// Catches the three signals until RemoveStopSignals, and ignores SIGXFSZ and SIGPIPE for good (a
+// write past the file size limit fails with EFBIG, one into a pipe nobody reads any more with
+// EPIPE); installing twice changes nothing. A call
 // that waits (an open of a pipe, a read) is not made again after the handler: it fails with
 // EINTR, so that the program can stop while it waits.
 void InstallStopSignals();

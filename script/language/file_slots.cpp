@@ -54,9 +54,7 @@ int FileSlots::Open(const std::string& name, SlotMode mode) {
         done = file.Open(native.c_str(), toolsupport::FileAccess::Read);
         break;
       case SlotMode::kCreate:
-        // Written line by line from the start: a named pipe takes it too.
-        done = opened->replacement.Begin(native, platform::FileReplacement::Writing::kStreamed) == 0 &&
-               file.Create(opened->replacement.Path().c_str());
+        done = opened->replacement.Begin(native) == 0 && file.Create(opened->replacement.Path().c_str());
         break;
       case SlotMode::kReadWrite:
         done = file.Open(native.c_str(), toolsupport::FileAccess::ReadWrite);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,30 @@ TEST(StartProgramDetached, AnExecutableNamedLikeAWindowsProgramStartsByItsPath) 
   ASSERT_TRUE(start.started);
   EXPECT_GT(start.processId, 0);
   EXPECT_TRUE(Appears(marker));
+}
+
+// The programs ignore SIGPIPE and SIGXFSZ to report failed writes; what they start must not
+// inherit that (an ignored signal stays ignored across exec).
+TEST(StartProgramDetached, TheProgramStartsWithTheUsualSignals) {
+  testsupport::ScratchDirectory scratch;
+  const auto oldPipe = signal(SIGPIPE, SIG_IGN), oldSize = signal(SIGXFSZ, SIG_IGN);
+  const std::string program = scratch.File("ignored.sh"), status = scratch.File("status");
+  {
+    std::ofstream out(program);
+    out << "#!/bin/sh\ngrep SigIgn /proc/self/status > \"$1.part\" && mv \"$1.part\" \"$1\"\n";
+  }
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  const platform::ProgramStart start = platform::StartProgramDetached({program, status});
+  signal(SIGPIPE, oldPipe);
+  signal(SIGXFSZ, oldSize);
+  ASSERT_TRUE(start.started);
+  ASSERT_TRUE(Appears(status));
+  std::ifstream in(status);
+  std::string word, mask;
+  in >> word >> mask;
+  const unsigned long long ignored = std::stoull(mask, nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << mask;
+  EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << mask;
 }
 
 TEST(StartProgramDetached, FailedStartsAreNeverStartedPrograms) {

@@ -80,8 +80,8 @@ TEST(StopSignalsDeathTest, TwoSignalsAreOneRequestAndTheThirdEndsTheProgram) {
       testing::ExitedWithCode(1), "Stopped by a signal.");
 }
 
-// Past the file size limit a write fails with EFBIG, which the writers report, instead of the
-// program ending without a word.
+// Past the file size limit a write fails with EFBIG, and into a pipe nobody reads with EPIPE,
+// which the writers report, instead of the program ending without a word.
 void WritePastTheFileSizeLimit(const std::string& path) {
   platform::InstallStopSignals();
   rlimit limit{};
@@ -91,7 +91,12 @@ void WritePastTheFileSizeLimit(const std::string& path) {
   static char bytes[4096];
   const ssize_t first = write(fd, bytes, sizeof bytes);  // cut at the limit
   const ssize_t second = write(fd, bytes, sizeof bytes);
-  std::_Exit(first == 1024 && second < 0 && errno == EFBIG ? 0 : 2);
+  if (first != 1024 || second >= 0 || errno != EFBIG) std::_Exit(2);
+  // Likewise into a pipe whose reader has gone: EPIPE, not the end of the program.
+  int ends[2];
+  if (pipe(ends) != 0) std::_Exit(3);
+  close(ends[0]);
+  std::_Exit(write(ends[1], bytes, 1) < 0 && errno == EPIPE ? 0 : 4);
 }
 
 TEST(StopSignalsDeathTest, AWritePastTheFileSizeLimitFails) {
