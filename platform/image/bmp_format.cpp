@@ -113,7 +113,9 @@ void ReadRow(const uint8_t* in, const BmpHeader& header, const uint32_t masks[3]
   }
 }
 
-// Run-length frames: the stream writes into rows counted from the bottom.
+// Run-length frames: the stream writes into rows counted from the bottom. A stream that stops
+// before its end mark is whole only when it has drawn the last row (some writers leave the
+// mark out); one that stops within the picture or inside a code was cut short.
 ImageStatus DecodeRle(const uint8_t* data, size_t size, const BmpHeader& header, Picture& picture) {
   const bool four = header.compression == kRle4;
   int64_t x = 0, y = 0;  // y from the bottom
@@ -136,13 +138,13 @@ ImageStatus DecodeRle(const uint8_t* data, size_t size, const BmpHeader& header,
     } else if (value == 1) {  // end of bitmap
       return ImageStatus::Ok;
     } else if (value == 2) {  // move right and up
-      if (pos + 1 >= size) break;
+      if (pos + 1 >= size) return ImageStatus::Corrupt;
       x += data[pos];
       y += data[pos + 1];
       pos += 2;
     } else {  // literal run, padded to a word
       size_t bytes = four ? (value + 1) / 2 : value;
-      if (pos + bytes > size) break;
+      if (pos + bytes > size) return ImageStatus::Corrupt;
       for (int i = 0; i < value; ++i) {
         uint8_t byte = data[pos + (four ? i / 2 : i)];
         put(four ? ((i & 1) ? (byte & 15) : (byte >> 4)) : byte);
@@ -151,7 +153,8 @@ ImageStatus DecodeRle(const uint8_t* data, size_t size, const BmpHeader& header,
     }
     if (y >= height) return ImageStatus::Ok;
   }
-  return ImageStatus::Ok;  // a stream without its end mark keeps what it drew
+  const bool lastRowDrawn = y >= height || (y == height - 1 && x >= width);
+  return lastRowDrawn ? ImageStatus::Ok : ImageStatus::Corrupt;
 }
 
 }  // namespace

@@ -272,6 +272,51 @@ TEST(ImageLayer, BitmapVariantsDecode) {
   EXPECT_EQ(std::vector<uint8_t>(bottom, bottom + 6), (std::vector<uint8_t>{255, 0, 0, 255, 255, 255}));
 }
 
+// A run-length bitmap (RLE8 or RLE4) as writers make it, since the layer writes none: each row,
+// bottom first, one run of the index y % 16, an end of line, and the end mark after the last.
+std::vector<uint8_t> StripedRunLengthBitmap(uint16_t bits, int32_t width, int32_t height) {
+  std::vector<uint8_t> data;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t index = static_cast<uint8_t>(y % 16);
+    data.insert(data.end(), {static_cast<uint8_t>(width), static_cast<uint8_t>(bits == 4 ? index * 17 : index), 0, 0});
+  }
+  data.insert(data.end(), {0, 1});
+  return BitmapFile(width, height, bits, bits == 4 ? 2 : 1, std::vector<uint8_t>(16 * 4), data);
+}
+
+// Run-length streams that end early: whole when the last row is drawn (with or without its
+// end of line and the end mark) or the end mark comes early; cut short when they end within
+// the picture or inside a code.
+TEST(ImageLayer, RunLengthBitmapsEndingEarly) {
+  ScratchDirectory dir;
+  struct Case { const char* what; uint16_t bits; std::vector<uint8_t> data; ImageStatus expected; };
+  const Case cases[] = {
+      {"end mark", 8, {4, 1, 0, 0, 4, 2, 0, 0, 0, 1}, ImageStatus::Ok},
+      {"no end mark after the last end of line", 8, {4, 1, 0, 0, 4, 2, 0, 0}, ImageStatus::Ok},
+      {"no end mark after the last row", 8, {4, 1, 0, 0, 4, 2}, ImageStatus::Ok},
+      {"early end mark", 8, {4, 1, 0, 1}, ImageStatus::Ok},
+      {"delta out of the picture", 8, {4, 1, 0, 2, 0, 5}, ImageStatus::Ok},
+      {"literal ending the last row without its pad", 8, {4, 1, 0, 0, 1, 2, 0, 3, 1, 2, 1}, ImageStatus::Ok},
+      {"ends after the first row", 8, {4, 1, 0, 0}, ImageStatus::Corrupt},
+      {"ends within the last row", 8, {4, 1, 0, 0, 2, 2}, ImageStatus::Corrupt},
+      {"ends inside a code", 8, {4, 1, 0, 0, 4}, ImageStatus::Corrupt},
+      {"literal past the data", 8, {4, 1, 0, 0, 0, 4, 1, 2}, ImageStatus::Corrupt},
+      {"delta past the data", 8, {0, 2, 1}, ImageStatus::Corrupt},
+      {"4-bit end mark", 4, {4, 0x12, 0, 0, 4, 0x21, 0, 1}, ImageStatus::Ok},
+      {"4-bit no end mark after the last row", 4, {4, 0x12, 0, 0, 0, 4, 0x12, 0x12}, ImageStatus::Ok},
+      {"4-bit ends within the last row", 4, {4, 0x12, 0, 0, 3, 0x21}, ImageStatus::Corrupt},
+      {"4-bit literal past the data", 4, {4, 0x12, 0, 0, 0, 4, 0x12}, ImageStatus::Corrupt},
+  };
+  const std::vector<uint8_t> palette(16 * 4);
+  for (const Case& c : cases) {
+    const std::string path = dir / "rle.bmp";
+    WriteBytes(path, BitmapFile(4, 2, c.bits, c.bits == 4 ? 2 : 1, palette, c.data));
+    Image image;
+    ASSERT_EQ(AllocateImage(image, 4, 2, 8), ImageStatus::Ok);
+    EXPECT_EQ(LoadImage(ImageFormat::Bmp, path, image), c.expected) << c.what;
+  }
+}
+
 // Indexes of 1, 4 and 8 bits in rows padded to four bytes, bottom-up and top-down, at widths
 // that leave part of the last byte and of the row's padding unused.
 TEST(ImageLayer, UncompressedIndexRowsDecodeAtEveryDepth) {
@@ -396,6 +441,19 @@ TEST(ImageLayer, DamagedAndOversizedFilesAreRefused) {
       ASSERT_EQ(AllocateImage(image, info.width, info.height, info.bitsPerPixel), ImageStatus::Ok);
       EXPECT_EQ(LoadImage(format, cutPath, image), ImageStatus::Corrupt) << Name(format);
     }
+  }
+  // Run-length bitmaps load whole; with a third of their pixel data they are refused.
+  for (uint16_t bits : {8, 4}) {
+    const std::vector<uint8_t> bytes = StripedRunLengthBitmap(bits, 40, 30);
+    WriteBytes(dir / "rle.bmp", bytes);
+    const Image whole = LoadAs(ImageFormat::Bmp, dir / "rle.bmp");
+    EXPECT_EQ(whole.pixels[29 * whole.pitch + 39], 29 % 16) << bits;  // the top row, last pixel
+    const size_t pixelsAt = bytes[10] | bytes[11] << 8;
+    const size_t keep = pixelsAt + (bytes.size() - pixelsAt) / 3;
+    WriteBytes(dir / "rle.bmp", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(keep)));
+    Image image;
+    ASSERT_EQ(AllocateImage(image, 40, 30, 8), ImageStatus::Ok);
+    EXPECT_EQ(LoadImage(ImageFormat::Bmp, dir / "rle.bmp", image), ImageStatus::Corrupt) << bits;
   }
   // A bitmap header claiming 100000 x 100000 pixels.
   std::vector<uint8_t> huge = BitmapFile(100000, 100000, 24, 0, {}, std::vector<uint8_t>(64));
