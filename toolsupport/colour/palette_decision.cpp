@@ -107,6 +107,11 @@ toolsupport::Status NextPaletteFrame(PaletteInput& input, PaletteState& st, uint
       st.analysis = opened.Take();
     }
     uint32_t analysed = AnalyzeColors(*st.analysis, s, st.analysisFrameWaiting, palette);
+    // A damaged palette source gives no palette; the input itself reports its own damage
+    // when it reaches the frame.
+    if (const std::string failure = st.analysis->ReadFailure(); st.paletteSource && !failure.empty()) {
+      return toolsupport::Status::Error(failure).Then("Error opening palette graphics file.");
+    }
     if (analysed == 0) {
       st.analysis.reset();
       return toolsupport::Status::Stopped();

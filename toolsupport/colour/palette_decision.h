@@ -30,6 +30,8 @@ class PaletteInput {
   // The palette source, or a second copy of this input at its first frame; or why neither
   // could be opened.
   virtual toolsupport::Result<std::unique_ptr<PaletteInput>> OpenAnalysisSource() = 0;
+  // Why a frame read so far could not be read whole; empty while every one could.
+  virtual std::string ReadFailure() const { return {}; }
 };
 
 // The palette state of one picture input.

@@ -288,7 +288,11 @@ class GraphicsPaletteInput : public PaletteInput {
   explicit GraphicsPaletteInput(GraphicsSource& source) : source_(source) {}
   explicit GraphicsPaletteInput(std::unique_ptr<GraphicsSource> owned) : source_(*owned), owned_(std::move(owned)) {}
 
-  bool ReadFrame() override { return ReadGraphicsFrame(source_); }
+  bool ReadFrame() override {
+    const bool changed = ReadGraphicsFrame(source_);
+    if (source_.readError && readFailure_.empty()) readFailure_ = source_.readErrorText;
+    return changed;
+  }
   ColourFrame Frame() const override { return CurrentColourFrame(source_); }
   bool AtEnd() const override { return source_.atEnd || source_.currentFrame >= source_.frames; }
   int32_t FramesRead() const override { return source_.currentFrame; }
@@ -311,10 +315,12 @@ class GraphicsPaletteInput : public PaletteInput {
     if (!analysis.ok()) return analysis.status();
     return std::unique_ptr<PaletteInput>(std::make_unique<GraphicsPaletteInput>(analysis.Take()));
   }
+  std::string ReadFailure() const override { return readFailure_; }
 
  private:
   GraphicsSource& source_;
   std::unique_ptr<GraphicsSource> owned_;
+  std::string readFailure_;  // the first frame that could not be read whole
 };
 
 }  // namespace

@@ -657,6 +657,37 @@ TEST(GraphicsSource, APictureThatCannotBeReadIsAnError) {
       << (messages.seen.empty() ? "" : messages.seen.back().second);
 }
 
+// A palette source that cannot be read whole gives no palette: the run stops with the reason.
+TEST(GraphicsSource, ADamagedPaletteSourceIsAnError) {
+  testing_files::ScratchDirectory dir;
+  WritePicture(dir / "in.bmp", 7);
+  ImageRecord colours;
+  ASSERT_EQ(allocimage(&colours, 64, 48, 24), 0);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64 * 3; ++x) colours.RowFromTop(y)[x] = static_cast<uint8_t>(x * 5 + y * 11);
+  }
+  ASSERT_EQ(savejpg((dir / "pal.jpg").c_str(), &colours, 90), 0);
+  ASSERT_EQ(savebmp((dir / "pal.bmp").c_str(), &colours, 0), 0);
+  for (const char* name : {"pal.jpg", "pal.bmp"}) {
+    const std::string switches = "/&\"" + dir / name + "\"";
+    Messages whole;
+    auto source = Open(dir / "in.bmp", switches, &whole);
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(Next(*source, whole)) << name;
+
+    std::vector<uint8_t> bytes = testsupport::ReadFileBytes(dir / name);
+    bytes.resize(bytes.size() / 3);
+    const std::string cut = dir / (std::string("cut") + name);
+    testing_files::WriteBytes(cut, bytes);
+    Messages messages;
+    source = Open(dir / "in.bmp", "/&\"" + cut + "\"", &messages);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(Next(*source, messages)) << name;
+    EXPECT_TRUE(messages.HasError("Error reading: " + cut + " (the picture is damaged or cut short)."));
+    EXPECT_TRUE(messages.HasError("Error opening palette graphics file.")) << name;
+  }
+}
+
 TEST(GraphicsSource, PicturesAreTriedWithEachExtension) {
   testing_files::ScratchDirectory dir;
   ImageRecord image;

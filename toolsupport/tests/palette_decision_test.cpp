@@ -47,11 +47,15 @@ class FakeInput : public toolsupport::PaletteInput {
     if (failAnalysis) return toolsupport::Status::Error("Error opening: analysis");
     auto copy = std::make_unique<FakeInput>(width_, height_, frames_, reports_);
     copy->stopAfter_ = stopAfter_;
+    copy->readFailure = readFailure;
     return std::unique_ptr<PaletteInput>(std::move(copy));
   }
 
+  std::string ReadFailure() const override { return read_ > 0 ? readFailure : std::string(); }
+
   int analysisOpened = 0;
   bool failAnalysis = false;
+  std::string readFailure;  // once a frame is read
   int stopAfter_ = -1;
 
  private:
@@ -224,6 +228,20 @@ TEST(PaletteDecision, FailuresStopTheFrames) {
   std::vector<uint8_t> out(w * h);
   const toolsupport::Status failed = NextPaletteFrame(input, state, palette.data(), out.data(), w);
   EXPECT_EQ(failed.messages(), (std::vector<std::string>{"Error opening: analysis", "Error opening palette graphics file."}));
+
+  // A palette source read damaged stops the run; a copy of the input read ahead does not,
+  // as the input reports the damage when it reaches that frame.
+  for (const bool paletteSource : {true, false}) {
+    FakeInput damaged(w, h, {TrueColour(w, h, 1, 2, 3)}, &reports);
+    damaged.readFailure = "Error reading: damaged";
+    toolsupport::PaletteState st;
+    st.paletteSource = paletteSource;
+    const toolsupport::Status status = NextPaletteFrame(damaged, st, palette.data(), out.data(), w);
+    const std::vector<std::string> expected =
+        paletteSource ? std::vector<std::string>{"Error reading: damaged", "Error opening palette graphics file."}
+                      : std::vector<std::string>{};
+    EXPECT_EQ(status.messages(), expected) << paletteSource;
+  }
 
   FakeInput stopped(w, h, {TrueColour(w, h, 1, 2, 3)}, &reports);
   stopped.stopAfter_ = static_cast<int>(reports.size()) + 1;  // stop during the analysis
