@@ -11,7 +11,8 @@ namespace {
 
 using toolsupport::BufferedFile;
 
-constexpr char kDamagedMessage[] = "Error reading the input Vantrel file: it is damaged or cut short.";
+constexpr char kReadError[] = "Error reading the input Vantrel file.";
+constexpr char kDamagedReason[] = "it is damaged or cut short";
 constexpr char kSoundMessage[] = "Error: the sound data could not be compressed.";
 
 MixResult Failed(toolsupport::Status status) {
@@ -21,6 +22,10 @@ MixResult Failed(toolsupport::Status status) {
 }
 
 MixResult Failed(const char* error) { return Failed(toolsupport::Status::Error(error)); }
+
+MixResult Damaged(const std::string& inputName) {
+  return Failed(toolsupport::Status::Error(toolsupport::NamedErrorText(kReadError, inputName, kDamagedReason)));
+}
 
 }  // namespace
 
@@ -39,7 +44,8 @@ int64_t FramePeriodSwitch(int32_t value) {
 
 MixResult MixSoundFrames(BufferedFile& input, BufferedFile& output, MixTables& tables, uint32_t track,
                          uint32_t period, toolsupport::SoundTrackEncoder& encoder,
-                         const toolsupport::Progress& progress, const std::string& outputName) {
+                         const toolsupport::Progress& progress, const std::string& inputName,
+                         const std::string& outputName) {
   const uint64_t bytesPerSecond = encoder.format.BytesPerSecond();
   const uint8_t trackBit = vntfile::TypeAudio(track);
   const size_t frames = tables.sizes.size();
@@ -55,25 +61,25 @@ MixResult MixSoundFrames(BufferedFile& input, BufferedFile& output, MixTables& t
     const uint32_t size = tables.sizes[i];
     const int64_t at = input.Seek(-1);
     if (at < 0 || static_cast<uint64_t>(input.Size() - at) < size) {
-      return Failed(kDamagedMessage);
+      return Damaged(inputName);
     }
     frame.resize(size);
-    if (input.Read(frame.data(), size) != size) return Failed(kDamagedMessage);
+    if (input.Read(frame.data(), size) != size) return Damaged(inputName);
 
     uint8_t type = tables.types[i];
     uint64_t pos = 0;
     if (type & vntfile::kTypePalette) {
       const uint64_t length = size > 0 ? uint64_t{frame[0]} * 4 : 0;
-      if (length == 0 || length > size) return Failed(kDamagedMessage);
+      if (length == 0 || length > size) return Damaged(inputName);
       output.WriteRaw(frame.data(), length);
       pos = length;
     }
     uint64_t outSize = size;
     for (uint32_t t = 0; t < vntfile::kTrackCount; ++t) {
       if (type & vntfile::TypeAudio(t)) {
-        if (size - pos < 4) return Failed(kDamagedMessage);
+        if (size - pos < 4) return Damaged(inputName);
         const uint32_t length = vntfile::LoadLE32(frame.data() + pos);
-        if (length < 4 || length % 4 != 0 || length > size - pos) return Failed(kDamagedMessage);
+        if (length < 4 || length % 4 != 0 || length > size - pos) return Damaged(inputName);
         if (t == track) {
           outSize -= length;  // the old chunk of the track is dropped
         } else {
@@ -99,7 +105,7 @@ MixResult MixSoundFrames(BufferedFile& input, BufferedFile& output, MixTables& t
     if (output.WriteError()) {
       return Failed(toolsupport::Status::Error(toolsupport::WriteErrorText(output.WriteErrorNumber(), outputName)));
     }
-    if (outSize > UINT32_MAX) return Failed(kDamagedMessage);
+    if (outSize > UINT32_MAX) return Damaged(inputName);
     tables.sizes[i] = static_cast<uint32_t>(outSize);
     tables.types[i] = type;
   }

@@ -27,11 +27,11 @@ struct MixResult {
 };
 
 // Copies the frames from `input` (positioned at the first frame) to `output`, replacing the
-// chunks of `track` (0 to 6). `period` is the frame period in 1/100000 s; `outputName` is what
-// a failed write names.
+// chunks of `track` (0 to 6). `period` is the frame period in 1/100000 s; `inputName` is what a
+// damaged frame names, `outputName` what a failed write names.
 MixResult MixSoundFrames(toolsupport::BufferedFile& input, toolsupport::BufferedFile& output,
                          MixTables& tables, uint32_t track, uint32_t period,
                          toolsupport::SoundTrackEncoder& encoder, const toolsupport::Progress& progress,
-                         const std::string& outputName);
+                         const std::string& inputName, const std::string& outputName);
 
 }  // namespace mixer

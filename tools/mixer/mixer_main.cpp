@@ -50,6 +50,8 @@ constexpr char kUsage[] =
     "/O  - Automatically overwrite the output file.\n"
     "/#  - Close the status window at once when the work is done.";
 constexpr char kNotVideoMessage[] = "Input file isn't a Vantrel file.";
+constexpr char kNoVideoStart[] = "it does not start as a .vnt video";
+constexpr char kCutShort[] = "it is damaged or cut short";
 constexpr char kSoundOpenError[] = "Error opening the sound file.";
 constexpr uint32_t kCopyPiece = 32768;
 
@@ -75,6 +77,11 @@ struct MixerRun {
 using toolsupport::Status;
 
 Status Fail(const char* message) { return Status::Error(message); }
+
+// The input refused as no video, with its name and why.
+Status NotAVideo(const MixerRun& run, const char* reason) {
+  return Status::Error(toolsupport::NamedErrorText(kNotVideoMessage, run.inputName, reason));
+}
 
 Status ReadCommand(std::string text, MixerRun& run) {
   run.periodSwitch = FramePeriodSwitch(toolsupport::GetNumberSwitch(0, 'F', text));
@@ -109,13 +116,14 @@ Status ReadInput(MixerRun& run) {
   if (!run.input.Open(run.inputName.c_str())) {
     return Status::Error(toolsupport::OpenErrorText("Error opening the input Vantrel file.", run.inputName));
   }
-  uint8_t bytes[vntfile::kHeaderSize];
-  if (run.input.Read(bytes, sizeof bytes) != sizeof bytes) return Fail(kNotVideoMessage);
+  uint8_t bytes[vntfile::kHeaderSize] = {};
+  const bool wholeHeader = run.input.Read(bytes, sizeof bytes) == sizeof bytes;
   run.header = vntfile::ParseHeader(bytes);
-  if (!vntfile::HasMagic(run.header)) return Fail(kNotVideoMessage);
+  if (!vntfile::HasMagic(run.header)) return NotAVideo(run, kNoVideoStart);
+  if (!wholeHeader) return NotAVideo(run, kCutShort);
   const uint64_t stored = vntfile::StoredFrameCount(run.header);
   if (vntfile::FirstFrameOffset(run.header) > static_cast<uint64_t>(run.input.Size())) {
-    return Fail(kNotVideoMessage);
+    return NotAVideo(run, kCutShort);
   }
   run.tables.sizes.resize(stored);
   run.tables.types.resize(stored);
@@ -197,7 +205,7 @@ Status CopyTreeData(MixerRun& run) {
   std::vector<uint8_t> piece(kCopyPiece);
   for (uint32_t left = run.header.treeDataSize; left > 0;) {
     const uint32_t count = std::min(left, kCopyPiece);
-    if (run.input.Read(piece.data(), count) != count) return Fail(kNotVideoMessage);
+    if (run.input.Read(piece.data(), count) != count) return NotAVideo(run, kCutShort);
     run.output.WriteRaw(piece.data(), count);
     left -= count;
   }
@@ -229,7 +237,7 @@ Status Mix(const std::string& commandText, MixerRun& run) {
   if (Status copied = CopyTreeData(run); !copied.ok()) return copied;
   const MixResult mixed = MixSoundFrames(run.input, run.output, run.tables, track,
                                          static_cast<uint32_t>(std::min<int64_t>(period, UINT32_MAX)),
-                                         *run.encoder, toolsupport::StatusProgress(), run.outputName);
+                                         *run.encoder, toolsupport::StatusProgress(), run.inputName, run.outputName);
   if (!mixed.status.ok()) return mixed.status;
   if (toolsupport::StatusCancelled()) return Status::Stopped();
 

@@ -100,10 +100,7 @@ toolsupport::Status NextPaletteFrame(PaletteInput& input, PaletteState& st, uint
     if (!st.analysis) {
       toolsupport::Result<std::unique_ptr<PaletteInput>> opened = input.OpenAnalysisSource();
       st.analysisFrameWaiting = false;
-      if (!opened.ok()) {
-        toolsupport::Status failed = opened.status();
-        return failed.Then("Error opening palette graphics file.");
-      }
+      if (!opened.ok()) return opened.status();
       st.analysis = opened.Take();
     }
     uint32_t analysed = AnalyzeColors(*st.analysis, s, st.analysisFrameWaiting, palette);

@@ -12,6 +12,10 @@
 
 namespace toolsupport {
 
+// The base text of the message when the analysis source cannot be opened; the message names the
+// file and why: "Error opening palette graphics file: pal.bmp (No such file or directory)."
+inline constexpr const char* kPaletteOpenMessage = "Error opening palette graphics file.";
+
 // What the palette steps need of a picture input.
 class PaletteInput {
  public:
@@ -28,7 +32,7 @@ class PaletteInput {
   // Where the steps show what they do and learn that the user wants to stop.
   virtual const toolsupport::Progress& Reporter() const = 0;
   // The palette source, or a second copy of this input at its first frame; or why neither
-  // could be opened.
+  // could be opened (kPaletteOpenMessage with the name and the reason).
   virtual toolsupport::Result<std::unique_ptr<PaletteInput>> OpenAnalysisSource() = 0;
   // Why a frame read so far could not be read whole; empty while every one could.
   virtual std::string ReadFailure() const { return {}; }

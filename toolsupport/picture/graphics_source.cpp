@@ -54,17 +54,20 @@ std::vector<std::string> NamesOpenersTry(const std::string& name) {
   return names;
 }
 
-// "Error opening: <name> (<reason>)." for an input that no opener took: the system's reason when
+// "<message>: <name> (<reason>)." for an input that no opener took: the system's reason when
 // the file cannot be read, else the reason of the reader that knew its kind.
-std::string OpenFailureText(const std::string& name, const InputDescription& description) {
+std::string OpenFailureText(const std::string& message, const std::string& name,
+                            const InputDescription& description) {
   if (!description.refusal.empty()) return description.refusal;
   std::string reason = CannotOpenReason(NamesOpenersTry(name));
   if (reason.empty()) reason = description.reason.empty() ? "no reader knows this kind of file" : description.reason;
-  return "Error opening: " + name + " (" + reason + ").";
+  return NamedErrorText(message, name, reason);
 }
 
+// Opens `name` with the reader of its kind; when none takes it, `failureMessage` with the name and
+// the reason says why.
 Result<std::unique_ptr<FrameInput>> OpenByKind(const Progress& progress, const std::string& name,
-                                               InputDescription& description) {
+                                               const std::string& failureMessage, InputDescription& description) {
   if (IsSeriesName(name)) {
     ListWalker walker;
     walker.SetSingleName(name);
@@ -92,7 +95,7 @@ Result<std::unique_ptr<FrameInput>> OpenByKind(const Progress& progress, const s
   for (auto open : {OpenPictureInput, OpenAviInput, OpenRawInput}) {
     if (auto input = open(name, description)) return input;
   }
-  return Status::Error(OpenFailureText(name, description));
+  return Status::Error(OpenFailureText(failureMessage, name, description));
 }
 
 }  // namespace
@@ -136,9 +139,11 @@ bool FrameInput::Skip(int32_t count, const Progress& progress, std::array<uint8_
 
 namespace {
 
+constexpr const char* kInputOpenMessage = "Error opening.";
+
 Result<std::unique_ptr<GraphicsSource>> OpenSource(const Progress& progress, const std::string& actionWord,
                                                    const GraphicsSwitches& switches, const std::string& name,
-                                                   bool outputFrame) {
+                                                   bool outputFrame, const std::string& failureMessage) {
   auto source = std::make_unique<GraphicsSource>();
   source->progress = progress;
   source->switches = switches;
@@ -150,7 +155,7 @@ Result<std::unique_ptr<GraphicsSource>> OpenSource(const Progress& progress, con
   InputDescription description;
   description.name = name;
   // The input reports through the source's progress, so that the owner can redirect both.
-  Result<std::unique_ptr<FrameInput>> input = OpenByKind(source->progress, name, description);
+  Result<std::unique_ptr<FrameInput>> input = OpenByKind(source->progress, name, failureMessage, description);
   if (!input.ok()) return input.status();
   source->input = input.Take();
   source->name = description.name;
@@ -208,12 +213,12 @@ Result<std::unique_ptr<GraphicsSource>> OpenSource(const Progress& progress, con
 
 Result<std::unique_ptr<GraphicsSource>> OpenGraphicsInput(const Progress& progress, const std::string& actionWord,
                                                           const GraphicsSwitches& switches, const std::string& name) {
-  return OpenSource(progress, actionWord, switches, name, true);
+  return OpenSource(progress, actionWord, switches, name, true, kInputOpenMessage);
 }
 
 Result<std::unique_ptr<GraphicsSource>> OpenGraphicsEntry(const Progress& progress, const GraphicsSwitches& switches,
                                                           const std::string& name) {
-  return OpenSource(progress, "", switches, name, false);
+  return OpenSource(progress, "", switches, name, false, kInputOpenMessage);
 }
 
 bool ReadGraphicsFrame(GraphicsSource& source) {
@@ -311,7 +316,15 @@ class GraphicsPaletteInput : public PaletteInput {
       switches.halftone = 2;
     }
     switches.paletteSource.clear();
-    Result<std::unique_ptr<GraphicsSource>> analysis = OpenGraphicsInput(source_.progress, source_.actionWord, switches, name);
+    // A file that cannot be opened at all (missing, a folder, a pipe) is named with the system's
+    // reason before any reader is tried; a series is looked at entry by entry.
+    if (!IsSeriesName(name)) {
+      if (const std::string reason = CannotOpenReason(NamesOpenersTry(name)); !reason.empty()) {
+        return Status::Error(NamedErrorText(kPaletteOpenMessage, name, reason));
+      }
+    }
+    Result<std::unique_ptr<GraphicsSource>> analysis =
+        OpenSource(source_.progress, source_.actionWord, switches, name, true, kPaletteOpenMessage);
     if (!analysis.ok()) return analysis.status();
     return std::unique_ptr<PaletteInput>(std::make_unique<GraphicsPaletteInput>(analysis.Take()));
   }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "playback/tests/coded_video.h"
@@ -125,6 +126,54 @@ TEST(GraphicsSource, AnInputNoReaderTakesIsRefusedWithTheReason) {
   testing_files::WriteBytes(dir / "huge.bmp", BitmapHeader(100000, 3, 8));
   EXPECT_EQ(OpenFailure(dir / "huge.bmp"),
             "Error opening: " + dir / "huge.bmp: the picture is too large: 100000 x 3 pixels.");
+}
+
+// The messages of the first frame of a video whose palette is to come from `palette`, one a line.
+std::string PaletteSourceFailure(const std::string& video, const std::string& palette) {
+  GraphicsSwitches switches;
+  switches.paletteSource = palette;
+  Result<std::unique_ptr<GraphicsSource>> opened = OpenGraphicsInput({}, "", switches, video);
+  if (!opened.ok()) return "the input failed: " + opened.status().message();
+  const Status status = NextGraphicsFrame(*opened.value());
+  std::string text;
+  for (const std::string& message : status.messages()) text += message + "\n";
+  return status.ok() ? "read" : text;
+}
+
+TEST(GraphicsSource, APaletteSourceThatCannotBeOpenedIsNamedWithTheReasonOnce) {
+  testing_files::ScratchDirectory dir;
+  const std::string video = dir / "in.vnt";
+  WriteVideo(video);
+  struct Case {
+    const char* what;
+    const char* name;  // in the scratch folder
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a missing file", "gone.jpg", [](const std::string&) {}, "No such file or directory"},
+      {"a folder", "folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "Is a directory"},
+      {"a bitmap cut short", "cut.bmp",
+       [](const std::string& path) { testing_files::WriteBytes(path, BitmapHeader(-3, 3, 8)); },
+       "the picture is damaged or cut short"},
+      {"a video cut inside its header", "cut.vnt",
+       [](const std::string& path) {
+         WriteVideo(path);
+         CutFile(path, 32);
+       },
+       "the video is damaged or cut short"},
+      {"a text file", "notes.txt", [](const std::string& path) { testing_files::WriteText(path, "No picture.\n"); },
+       "no reader knows this kind of file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / c.name;
+    c.make(path);
+    EXPECT_EQ(PaletteSourceFailure(video, path),
+              "Error opening palette graphics file: " + path + " (" + c.reason + ").\n");
+  }
+  EXPECT_EQ(PaletteSourceFailure(video, video), "read");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class FakeInput : public toolsupport::PaletteInput {
   const toolsupport::Progress& Reporter() const override { return progress_; }
   toolsupport::Result<std::unique_ptr<PaletteInput>> OpenAnalysisSource() override {
     ++analysisOpened;
-    if (failAnalysis) return toolsupport::Status::Error("Error opening: analysis");
+    if (failAnalysis) return toolsupport::Status::Error("Error opening palette graphics file: pal.bmp (Is a directory).");
     auto copy = std::make_unique<FakeInput>(width_, height_, frames_, reports_);
     copy->stopAfter_ = stopAfter_;
     copy->readFailure = readFailure;
@@ -227,7 +227,9 @@ TEST(PaletteDecision, FailuresStopTheFrames) {
   Palette palette{};
   std::vector<uint8_t> out(w * h);
   const toolsupport::Status failed = NextPaletteFrame(input, state, palette.data(), out.data(), w);
-  EXPECT_EQ(failed.messages(), (std::vector<std::string>{"Error opening: analysis", "Error opening palette graphics file."}));
+  // The source's message names the file and the reason; nothing is said after it.
+  EXPECT_EQ(failed.messages(),
+            (std::vector<std::string>{"Error opening palette graphics file: pal.bmp (Is a directory)."}));
 
   // A palette source read damaged stops the run; a copy of the input read ahead does not,
   // as the input reports the damage when it reaches that frame.

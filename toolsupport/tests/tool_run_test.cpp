@@ -46,9 +46,12 @@ TEST_F(ToolRun, TheWorksOutcomeGivesTheExitCodeTheTextAndTheBoxes) {
        0,
        {}},
       {"failed with a reason that follows from another",
-       [](std::string&) { return Status::Error("Error opening: pal.bmp").Then("Error opening palette graphics file."); },
+       [](std::string&) {
+         return Status::Error("Error reading: take2.wav (it is cut short).")
+             .Then("Error opening the input file: takes.lst (it is cut short).");
+       },
        1,
-       {"Error opening: pal.bmp", "Error opening palette graphics file."}},
+       {"Error reading: take2.wav (it is cut short).", "Error opening the input file: takes.lst (it is cut short)."}},
       {"stopped by the user", [](std::string&) { return Status::Stopped(); }, 1, {}},
       {"out of memory", [](std::string&) -> Status { throw std::bad_alloc(); }, 1, {toolsupport::kOutOfMemoryMessage}},
   };

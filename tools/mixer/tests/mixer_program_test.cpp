@@ -175,7 +175,7 @@ TEST_F(MixerProgram, RefusesWithoutLeavingOutput) {
   };
   refused({video, dir.File("a.wav"), out, "/M0"}, "You must use a track number between 1 and 7.");
   refused({video, dir.File("a.wav"), out, "/L10"}, "SYNTAX: VantMix");
-  refused({dir.File("a.wav"), dir.File("a.wav"), out}, "Input file isn't a Vantrel file.");
+  refused({dir.File("a.wav"), dir.File("a.wav"), out}, "Input file isn't a Vantrel file: ");
   refused({video, dir.File("missing.wav"), out},
           "Error opening the sound file: " + dir.File("missing.wav") + " (No such file or directory).");
 
@@ -210,6 +210,36 @@ uint64_t StoredSoundBytes(const std::string& path, uint32_t track) {
 
 // A sound exactly as long as the video (as frames of its rate add up to it) keeps every sample,
 // also where the rate's period is no whole number of 1/100000 s.
+// An input that is no whole video is named with the reason, and no output is left.
+TEST_F(MixerProgram, AnInputThatIsNoWholeVideoIsNamedWithTheReason) {
+  const std::string whole = ReadFileText(video);
+  const VideoFileHeader header = vntfile::ParseHeader(reinterpret_cast<const uint8_t*>(whole.data()));
+  const size_t firstFrame = vntfile::FirstFrameOffset(header);
+  const std::string notVideo = "Input file isn't a Vantrel file: ";
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;  // before the name
+    const char* reason;
+  } cases[] = {
+      {"a text file", "Nothing but words.\n", notVideo, "it does not start as a .vnt video"},
+      {"a video cut inside its header", whole.substr(0, 20), notVideo, "it is damaged or cut short"},
+      {"a video cut inside its tables", whole.substr(0, vntfile::kHeaderSize + 6), notVideo,
+       "it is damaged or cut short"},
+      {"a video cut inside its frames", whole.substr(0, firstFrame + (whole.size() - firstFrame) / 2),
+       "Error reading the input Vantrel file: ", "it is damaged or cut short"},
+  };
+  const std::string input = dir.File("input.vnt"), out = dir.File("out.vnt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << c.bytes;
+    Finished finished = RunMixer({input, dir.File("a.wav"), out}, dir);
+    EXPECT_EQ(finished.exitCode, 1);
+    EXPECT_NE(finished.errors.find(c.message + input + " (" + c.reason + ")."), std::string::npos) << finished.errors;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
 TEST(MixerSoundLength, KeepsEverySampleOfASoundAsLongAsTheVideo) {
   struct Case {
     uint32_t seconds, framesPerSecond, rate;
