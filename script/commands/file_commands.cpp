@@ -91,7 +91,9 @@ void CommandFileWrite(CommandContext& context) {
   const int slot = TakeFileSlot(context);
   const std::string text = TakeText(context) + "\r\n";
   context.files.File(slot)->WriteRaw(text.data(), text.size());
-  if (const std::string failure = context.files.WriteFailure(slot); !failure.empty()) ErrorWriting(context, failure);
+  if (const std::string failure = context.files.TellWriteFailure(slot); !failure.empty()) {
+    ErrorWriting(context, failure);
+  }
 }
 
 void CommandFileEof(CommandContext& context) {

@@ -79,6 +79,12 @@ std::string FileSlots::WriteFailure(int slot) {
   return slots_[slot]->name + ": " + std::strerror(error != 0 ? error : EIO);
 }
 
+std::string FileSlots::TellWriteFailure(int slot) {
+  std::string failure = WriteFailure(slot);
+  if (!failure.empty()) slots_[slot]->failureTold = true;
+  return failure;
+}
+
 std::string FileSlots::Close(int slot) {
   if (slot < 0 || slot >= kFileSlotCount || slots_[slot] == nullptr) return {};
   Slot& closing = *slots_[slot];
@@ -90,8 +96,9 @@ std::string FileSlots::Close(int slot) {
       failure = closing.name + ": " + std::strerror(error);
     }
   }
+  const bool told = closing.failureTold;
   slots_[slot].reset();  // a replacement not committed leaves the old file as it was
-  return failure;
+  return told ? std::string() : failure;
 }
 
 std::string FileSlots::CloseAll() {

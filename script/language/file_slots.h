@@ -38,7 +38,8 @@ class FileSlots {
   // its name when it is closed, so that a file it replaces stays whole until then.
   int Open(const std::string& name, SlotMode mode);
   // Flushes and closes the file; a free slot is left alone. Empty, or for a file whose writes
-  // failed "<name>: <the system's reason>": a created file then replaces nothing.
+  // failed "<name>: <the system's reason>": a created file then replaces nothing. A failure
+  // that TellWriteFailure gave already is not given again.
   std::string Close(int slot);
   // Closes every slot; the first failure, as Close says it.
   std::string CloseAll();
@@ -52,6 +53,8 @@ class FileSlots {
   void SetName(int slot, const std::string& name);
   // The failure of the slot's writes so far, as Close would say it; empty when there is none.
   std::string WriteFailure(int slot);
+  // The same, for the caller to report: Close then no longer says it.
+  std::string TellWriteFailure(int slot);
 
  private:
   struct Slot {
@@ -59,6 +62,7 @@ class FileSlots {
     platform::FileReplacement replacement;  // a created file's temporary name
     std::string name;                       // as the script gave it
     std::string listedName;                 // SetName's, when it differs
+    bool failureTold = false;               // TellWriteFailure gave the write failure
   };
   std::array<std::unique_ptr<Slot>, kFileSlotCount> slots_;
 };

@@ -148,4 +148,40 @@ TEST_F(ScriptProgram, StopSignalsEndTheRunKeepingWhatItWrote) {
   }
 }
 
+// A file that cannot be written whole is reported once, at the FILEWRITE that found it (the
+// closing at the end of the run says nothing more), and takes no file's place.
+TEST_F(ScriptProgram, AWriteFailureIsReportedOnceWithItsLine) {
+  const std::string out = dir.File("out.txt");
+  const std::string script = Write("write.ss", "filecreate f '" + out + "'\nvarset n 0\n:again\ncompute n n + 1\n"
+                                               "filewrite f \"" + std::string(100, 'x') + "\"\n"
+                                               "if n < 200 goto \"again\"\n");
+  const std::string reported = "  Error writing:\n    " + out + ": File too large\n  In script file: " + script +
+                               "  At line number: 5.";
+  struct Case {
+    const char* name;
+    bool offscreen;     // where message boxes would show: still printed, once
+    const char* before;  // the file's contents before the run; null: no file
+  };
+  const Case cases[] = {
+      {"a new file without a display", false, nullptr},
+      {"a new file on the offscreen platform", true, nullptr},
+      {"a file replaced", false, "old lines\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(out);
+    if (c.before) std::ofstream(out, std::ios::binary) << c.before;
+    const auto result = RunProgram("vantscw", {script, "/#"}, {.fileSizeLimit = 10240, .offscreen = c.offscreen});
+    EXPECT_EQ(result.exitCode, 1) << result.errors;
+    const size_t first = result.errors.find("Error writing:");
+    EXPECT_NE(result.errors.find(reported), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("Error writing:", first + 1), std::string::npos) << result.errors;
+    if (c.before) {
+      EXPECT_EQ(testsupport::ReadFileText(out), c.before);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(out));
+    }
+  }
+}
+
 }  // namespace
