@@ -11,7 +11,6 @@
 #include "platform/face/display_env.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_names.h"
-#include "platform/system/input_files.h"
 #include "platform/system/stop_signals.h"
 #include "player/player_options.h"
 #include "player/player_window.h"
@@ -194,11 +193,11 @@ std::optional<VideoEnd> PlayOne(const std::string& name, PlayerRun& run, bool li
   VantFrameRate(options.frameRate);
   OpenedVideo opened = OpenVideo(name, options);
   if (opened.video == nullptr) {
-    // A folder, a pipe or a device is named for what it is, anything else by the library's reason.
-    std::string why = name[0] == ':' ? std::string() : platform::NotAFileReason(OpenName(name));
-    if (why.empty()) why = toolsupport::VideoOpenReason(opened.error);
-    ShowPlayerMessage(platform::DialogIcon::Error, "  Error opening file: " + (name[0] == ':' ? name : OpenName(name)) +
-                                                       (why.empty() ? "." : " (" + why + ")."));
+    // A video stored in the program's own file has no name of its own to look at.
+    const bool own = name[0] == ':';
+    const std::string why = toolsupport::VideoOpenReason(own ? std::string() : OpenName(name), opened.error);
+    ShowPlayerMessage(platform::DialogIcon::Error,
+                      toolsupport::NamedErrorText("  Error opening file.", own ? name : OpenName(name), why));
     return std::nullopt;
   }
   VantVideo* video = opened.video;
@@ -304,14 +303,17 @@ int PlayerMain(std::string commandText, bool packageBox) {
   return platform::StopSignalPending() ? 1 : exitCode;
 }
 
-std::string PlayerReportText() {
-  return ReportText(std::string(kPlayerTitle) + " - V" + kPlayerVersion, kPlayerNotice, 0, {});
-}
+namespace {
+// The title the report starts with.
+std::string ReportTitle() { return std::string(kPlayerTitle) + " - V" + kPlayerVersion; }
+}  // namespace
+
+std::string PlayerReportText() { return ReportText(ReportTitle(), kPlayerNotice, 0, {}); }
 
 int PlayerWinMain(int argc, const char* const* argv) {
   // SIGINT, SIGTERM and SIGHUP stop playback as Esc does (exit code 1).
   platform::InstallStopSignals();
-  return RunReportingProgram(argc, argv, std::string(kPlayerTitle) + " - V" + kPlayerVersion, kPlayerNotice, [](std::string text, bool packageBox) {
+  return RunReportingProgram(argc, argv, ReportTitle(), kPlayerNotice, [](std::string text, bool packageBox) {
     return PlayerMain(std::move(text), packageBox);
   });
 }

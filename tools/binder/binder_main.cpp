@@ -92,10 +92,7 @@ Status PlanVideos(BinderRun& run) {
   for (const std::string& name : run.videoNames) {
     VantVideo* video = VantOpen(name.c_str(), 0, 0);
     if (video == nullptr) {
-      const int error = errno;
-      std::string reason = platform::NotAFileReason(name);
-      if (reason.empty()) reason = toolsupport::VideoOpenReason(error);
-      return Fail(toolsupport::NamedErrorText(kOpenFileError, name, reason));
+      return Fail(toolsupport::NamedErrorText(kOpenFileError, name, toolsupport::VideoOpenReason(name, errno)));
     }
     VantClose(video);
     run.offsets.push_back(offset);

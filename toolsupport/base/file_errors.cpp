@@ -6,10 +6,18 @@
 #include "platform/system/input_files.h"
 
 namespace toolsupport {
+namespace {
+
+// A message's own full stop gives way to what is added after it.
+std::string WithoutFullStop(std::string text) {
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
 
 std::string FileErrorText(const std::string& message, const std::string& name, int error) {
-  std::string text = message;
-  if (!text.empty() && text.back() == '.') text.pop_back();
+  const std::string text = WithoutFullStop(message);
   // A pipe refused as an output that must seek is named for what it is.
   std::string reason = error == ESPIPE ? platform::NotAFileReason(name) : std::string();
   if (reason.empty()) reason = std::strerror(error);
@@ -19,15 +27,11 @@ std::string FileErrorText(const std::string& message, const std::string& name, i
 std::string NotAFileText(const std::string& message, const std::string& name) {
   const std::string reason = platform::NotAFileReason(name);
   if (reason.empty()) return {};
-  std::string text = message;
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text + " " + name + ": " + reason + ".";
+  return WithoutFullStop(message) + " " + name + ": " + reason + ".";
 }
 
 std::string NamedErrorText(const std::string& message, const std::string& name, const std::string& reason) {
-  std::string text = message;
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  text += ": " + name;
+  std::string text = WithoutFullStop(message) + ": " + name;
   if (!reason.empty()) text += " (" + reason + ")";
   return text + ".";
 }
@@ -47,7 +51,10 @@ std::string CannotOpenReason(const std::vector<std::string>& paths) {
   return reason;
 }
 
-std::string VideoOpenReason(int error) {
+std::string SkippedText(const std::string& message) { return WithoutFullStop(message) + " - skipped."; }
+
+std::string VideoOpenReason(const std::string& name, int error) {
+  if (std::string what = platform::NotAFileReason(name); !what.empty()) return what;
   switch (error) {
     case 0: return {};
     case EINVAL: return "it is not a .vnt video, or it is damaged or cut short";

@@ -30,8 +30,12 @@ std::string OpenErrorText(const std::string& message, const std::string& name);
 // reason (a missing file only when no other reason is found); empty when one of them opens.
 std::string CannotOpenReason(const std::vector<std::string>& paths);
 
-// Why a video could not be opened, from the errno that VantOpen sets; empty for 0.
-std::string VideoOpenReason(int error);
+// A list's status line for an entry passed over: "Error opening: x.bmp (...) - skipped.".
+std::string SkippedText(const std::string& message);
+
+// Why VantOpen refused `name`: what it is when it is no file (a folder, a pipe), else from the
+// errno that VantOpen set; empty for 0. An empty name is not looked at.
+std::string VideoOpenReason(const std::string& name, int error);
 
 // What a write to the output `name` that failed with `error` says: a full disk (or a reason not
 // known, 0) in the tools' usual words, anything else with "Error writing to disk"; the output's

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "toolsupport/base/file_errors.h"
 #include "toolsupport/picture/graphics_inputs.h"
 #include "toolsupport/threads/worker_pool.h"
 
@@ -235,10 +236,7 @@ class ListInput : public FrameInput {
   // each as one sentence: "Error opening: x.bmp (No such file or directory) - skipped."
   void ShowReasons(const std::string& name, const std::vector<std::string>& reasons) {
     if (reasons.empty() || !reported_.insert(name).second) return;
-    for (const std::string& reason : reasons) {
-      const bool fullStop = !reason.empty() && reason.back() == '.';
-      progress_.Show(ProgressKind::StatusNow, reason.substr(0, reason.size() - (fullStop ? 1 : 0)) + " - skipped.");
-    }
+    for (const std::string& reason : reasons) progress_.Show(ProgressKind::StatusNow, SkippedText(reason));
   }
 
   static int64_t PictureBytes(const GraphicsSource& source) {

@@ -93,7 +93,7 @@ std::string UnknownKindReason(const std::string& path, const RiffFile& file) {
   if (file.IsForm("AVI ")) return "it holds no such sound stream";
   if (platform::HasExtension(path, ".wav")) return "it is not a WAV file";
   if (platform::HasExtension(path, ".avi")) return "it is not an AVI file";
-  if (platform::HasExtension(path, ".vnt")) return VideoOpenReason(EINVAL);
+  if (platform::HasExtension(path, ".vnt")) return VideoOpenReason(path, EINVAL);
   return "it is not a WAV, AVI or .vnt file";
 }
 
@@ -216,9 +216,8 @@ Result<std::unique_ptr<SoundSource>> SoundSource::OpenEntryOrSkip(const ListEntr
   // names the entry (a reason that does not is put after its name).
   if (reported_.insert(entry.name).second) {
     for (std::string reason : opened.status().messages()) {
-      if (!reason.empty() && reason.back() == '.') reason.pop_back();
       if (reason.find(entry.name) == std::string::npos) reason = entry.name + ": " + reason;
-      progress_.Show(ProgressKind::StatusNow, reason + " - skipped.");
+      progress_.Show(ProgressKind::StatusNow, SkippedText(reason));
     }
   }
   return std::unique_ptr<SoundSource>();
