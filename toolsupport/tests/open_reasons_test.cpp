@@ -58,6 +58,19 @@ std::string OpenFailure(const std::string& name) {
   return opened.ok() ? "opened" : opened.status().message();
 }
 
+// The messages of the first frame of a video whose palette is to come from `palette`, one a line.
+std::string PaletteSourceFailure(const std::string& video, const std::string& palette) {
+  GraphicsSwitches switches;
+  switches.paletteSource = palette;
+  Result<std::unique_ptr<GraphicsSource>> opened = OpenGraphicsInput({}, "", switches, video);
+  if (!opened.ok()) return "the input failed: " + opened.status().message();
+  const Status status = NextGraphicsFrame(*opened.value());
+  std::string text;
+  for (const std::string& message : status.messages()) text += message + "\n";
+  return status.ok() ? "read" : text;
+}
+
+// Given as the input or as the palette source, the same file is refused for the same reason, once.
 TEST(GraphicsSource, AnInputNoReaderTakesIsRefusedWithTheReason) {
   testing_files::ScratchDirectory dir;
   struct Case {
@@ -115,12 +128,17 @@ TEST(GraphicsSource, AnInputNoReaderTakesIsRefusedWithTheReason) {
        },
        "no reader knows this kind of file"},
   };
+  const std::string video = dir / "in.vnt";
+  WriteVideo(video);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = dir / c.name;
     if (!c.make(path)) continue;
     EXPECT_EQ(OpenFailure(path), "Error opening: " + path + " (" + c.reason + ").");
+    EXPECT_EQ(PaletteSourceFailure(video, path),
+              "Error opening palette graphics file: " + path + " (" + c.reason + ").\n");
   }
+  EXPECT_EQ(PaletteSourceFailure(video, video), "read");
 
   // A picture past the limits keeps its own message, with the size its header says.
   testing_files::WriteBytes(dir / "huge.bmp", BitmapHeader(100000, 3, 8));
@@ -128,52 +146,13 @@ TEST(GraphicsSource, AnInputNoReaderTakesIsRefusedWithTheReason) {
             "Error opening: " + dir / "huge.bmp: the picture is too large: 100000 x 3 pixels.");
 }
 
-// The messages of the first frame of a video whose palette is to come from `palette`, one a line.
-std::string PaletteSourceFailure(const std::string& video, const std::string& palette) {
-  GraphicsSwitches switches;
-  switches.paletteSource = palette;
-  Result<std::unique_ptr<GraphicsSource>> opened = OpenGraphicsInput({}, "", switches, video);
-  if (!opened.ok()) return "the input failed: " + opened.status().message();
-  const Status status = NextGraphicsFrame(*opened.value());
-  std::string text;
-  for (const std::string& message : status.messages()) text += message + "\n";
-  return status.ok() ? "read" : text;
-}
-
-TEST(GraphicsSource, APaletteSourceThatCannotBeOpenedIsNamedWithTheReasonOnce) {
+// A folder named as the palette source is named for what it is, in the palette's message.
+TEST(GraphicsSource, APaletteSourceThatIsAFolderIsNamedForWhatItIs) {
   testing_files::ScratchDirectory dir;
-  const std::string video = dir / "in.vnt";
+  const std::string video = dir / "in.vnt", folder = dir / "folder";
   WriteVideo(video);
-  struct Case {
-    const char* what;
-    const char* name;  // in the scratch folder
-    std::function<void(const std::string&)> make;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"a missing file", "gone.jpg", [](const std::string&) {}, "No such file or directory"},
-      {"a folder", "folder", [](const std::string& path) { std::filesystem::create_directory(path); },
-       "Is a directory"},
-      {"a bitmap cut short", "cut.bmp",
-       [](const std::string& path) { testing_files::WriteBytes(path, BitmapHeader(-3, 3, 8)); },
-       "the picture is damaged or cut short"},
-      {"a video cut inside its header", "cut.vnt",
-       [](const std::string& path) {
-         WriteVideo(path);
-         CutFile(path, 32);
-       },
-       "the video is damaged or cut short"},
-      {"a text file", "notes.txt", [](const std::string& path) { testing_files::WriteText(path, "No picture.\n"); },
-       "no reader knows this kind of file"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string path = dir / c.name;
-    c.make(path);
-    EXPECT_EQ(PaletteSourceFailure(video, path),
-              "Error opening palette graphics file: " + path + " (" + c.reason + ").\n");
-  }
-  EXPECT_EQ(PaletteSourceFailure(video, video), "read");
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(PaletteSourceFailure(video, folder), "Error opening palette graphics file: " + folder + " (Is a directory).\n");
 }
 
 }  // namespace
