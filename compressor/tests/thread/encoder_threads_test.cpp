@@ -231,6 +231,7 @@ TEST(EncoderThreads, SerialJobsRunOneAtATimeInOrder) {
     SCOPED_TRACE(threads);
     toolsupport::WorkerPool workers(threads);
     std::vector<int> order;
+    std::atomic<size_t> started{0};  // what the waiting thread may look at while later jobs run
     std::atomic<int> running{0};
     std::atomic<bool> overlapped{false};
     size_t droppedAt = 0;
@@ -240,6 +241,7 @@ TEST(EncoderThreads, SerialJobsRunOneAtATimeInOrder) {
         return [&, number] {
           overlapped = overlapped || running.fetch_add(1) != 0;
           order.push_back(number);  // one read at a time: no lock needed
+          ++started;
           if (number == 5) throw std::runtime_error("unreadable");
           running.fetch_sub(1);
         };
@@ -247,7 +249,7 @@ TEST(EncoderThreads, SerialJobsRunOneAtATimeInOrder) {
       for (int number = 0; number < 5; ++number) reading.Start(read(number));
       for (int waits = 0; waits < 5; ++waits) {
         ASSERT_TRUE(reading.Wait());
-        EXPECT_GE(order.size(), static_cast<size_t>(waits + 1));
+        EXPECT_GE(started.load(), static_cast<size_t>(waits + 1));
       }
       EXPECT_EQ(reading.Pending(), 0u);
       EXPECT_TRUE(reading.Wait());  // nothing to wait for
